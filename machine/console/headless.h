@@ -1,0 +1,32 @@
+// Controls of the headless backend, for tests: scripted keys and mouse events in,
+// screen contents out. Reading a key when the script is used up throws KeysExhausted.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "machine/console/keyboard.h"
+#include "machine/console/mouse.h"
+
+namespace machine::headless {
+
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("the test's key script is used up") {}
+};
+
+void QueueKey(KeyWord key);
+void QueueKeys(std::initializer_list<KeyWord> keys);
+void QueueText(std::string_view text);  // CP437 characters, as typed
+void QueueMouse(MousePress press);      // a press and its release
+std::size_t PendingKeys();
+
+// Screen contents: a row as its 80 CP437 bytes, a cell's attribute.
+std::string RowText(int row);
+std::string TextAt(int column, int row, int length);
+uint8_t AttributeAt(int column, int row);
+int BellCount();
+
+}  // namespace machine::headless

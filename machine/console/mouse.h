@@ -1,0 +1,34 @@
+// The mouse, from the terminal's mouse reporting: button state and the pointer's cell.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace machine {
+
+namespace button {
+constexpr uint8_t kLeft = 0x01;
+constexpr uint8_t kRight = 0x02;
+constexpr uint8_t kMiddle = 0x04;
+}  // namespace button
+
+struct MouseState {
+  uint8_t buttons = 0;  // buttons down now
+  int column = 40;      // 1..80
+  int row = 13;         // 1..25
+};
+
+struct MousePress {
+  uint8_t button = 0;   // one of button::k*
+  int column = 1;
+  int row = 1;
+};
+
+// The driver counts as present when the terminal reports mouse events.
+bool MousePresent();
+MouseState ReadMouse();
+void SetMousePosition(int column, int row);
+// The oldest button press not yet taken.
+std::optional<MousePress> TakeMousePress();
+
+}  // namespace machine

@@ -1,0 +1,35 @@
+// The console session: which backend draws the screen and reads keys, and the ways a
+// program ends. Every program starts one before it touches the screen.
+#pragma once
+
+#include <string>
+
+namespace machine {
+
+// The real terminal through ncursesw. When standard input or output is not a
+// terminal it writes one line to standard error and ends the program with code 1.
+void StartTerminal();
+// The headless backend of the tests: the same video memory, a scripted key queue.
+// mode 3 or 7.
+void StartHeadless(int video_mode = 3);
+bool IsHeadless();
+
+// Draws video memory on the terminal now (waits and key reads do it by themselves).
+void Refresh();
+
+// Leaves full-screen mode for a child program and comes back, redrawing everything.
+void SuspendScreen();
+void ResumeScreen();
+
+// Ends the program: the terminal leaves full-screen mode with the last screen left
+// readable on it, then the process exits. Headless, it throws ProgramEnded instead.
+[[noreturn]] void EndProgram(int exit_code);
+// "Runtime error N at SSSS:OOOO." after the terminal is restored; exit code N.
+[[noreturn]] void RuntimeError(int number);
+
+struct ProgramEnded {
+  int exit_code;
+  std::string report;  // the run-time error line, empty for a normal end
+};
+
+}  // namespace machine

@@ -1,0 +1,93 @@
+// DOS file services over the host file system (INT 21h as the programs use it).
+//
+// A DOS path names a drive and a directory on the host: drive X is the host
+// directory in DOS_DRIVE_X; without any setting C: is the host root. "\" and "/"
+// both separate names. Existing entries are found by name without regard to case
+// (first match in name order); entries the system creates get DOS names in upper
+// case. The DOS current drive and directory are kept in step with the host working
+// directory, so that child programs start where DOS says they are.
+//
+// The devices NUL and PRN are names in every directory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/dos/error.h"
+
+namespace machine::dos {
+
+using Handle = int;
+
+// Open mode = access + 16 x sharing, as INT 21h 3Dh takes it.
+enum Access : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
+enum Sharing : uint8_t { kCompatibility = 0, kDenyAll = 1, kDenyWrite = 2, kDenyRead = 3, kDenyNone = 4 };
+constexpr uint8_t OpenMode(Access access, Sharing sharing) {
+  return static_cast<uint8_t>(access | (sharing << 4));
+}
+
+enum class Origin : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+namespace attr {
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kHidden = 0x02;
+constexpr uint8_t kSystem = 0x04;
+constexpr uint8_t kVolume = 0x08;
+constexpr uint8_t kDirectory = 0x10;
+constexpr uint8_t kArchive = 0x20;
+constexpr uint8_t kAll = 0x3F;
+}  // namespace attr
+
+// Handles and data.
+Outcome<Handle> Open(std::string_view path, uint8_t mode);
+Outcome<Handle> Create(std::string_view path, uint8_t attributes = 0);  // create or truncate
+Outcome<uint32_t> Read(Handle handle, std::span<uint8_t> buffer);        // 0 at end of file
+Outcome<uint32_t> Write(Handle handle, std::span<const uint8_t> data);   // empty data truncates here
+Outcome<uint32_t> Seek(Handle handle, int64_t offset, Origin origin);    // the new position
+Outcome<uint32_t> FileSize(Handle handle);
+Error Close(Handle handle);
+Outcome<uint32_t> FileDateTime(Handle handle);  // packed DOS date << 16 | time
+Error SetFileDateTime(Handle handle, uint32_t date_time);
+uint8_t OpenModeOf(Handle handle);  // as given to Open (Create: read/write)
+
+// Names.
+Error Delete(std::string_view path);
+Error Rename(std::string_view from, std::string_view to);
+Outcome<uint8_t> Attributes(std::string_view path);
+Error MakeDirectory(std::string_view path);
+Error RemoveDirectory(std::string_view path);
+
+// Drives and the current directory.
+char CurrentDrive();                                      // 'A'..'Z'
+Error SelectDrive(char letter);                           // either case
+bool DriveExists(char letter);
+Error ChangeDirectory(std::string_view path);             // may name a drive: sets that drive's
+Outcome<std::string> CurrentDirectory(char drive = 0);    // without drive and leading "\"; 0 = current
+Outcome<std::string> AbsolutePath(std::string_view path); // "C:\DIR\NAME" in upper case, "." and ".." resolved
+Outcome<int64_t> FreeSpace(char drive);                   // capped at 2,147,483,647
+
+// Directory search (INT 21h 4Eh/4Fh). The search state is the value itself.
+struct FindData {
+  std::string name;      // the 8.3 name as found, upper case
+  uint8_t attributes = 0;
+  uint32_t size = 0;
+  uint32_t date_time = 0;  // packed DOS date << 16 | time
+  // Search state.
+  std::vector<std::string> pending;  // host entry names still to look at
+  std::string host_directory;
+  std::string pattern;
+  uint8_t mask = 0;
+};
+Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData& data);
+Error FindNext(FindData& data);
+
+// The host side, for starting programs and for companions that take host paths.
+Outcome<std::string> HostPath(std::string_view dos_path);  // the entry may not exist yet
+Outcome<std::string> DosPathOf(std::string_view host_path);
+// Reads DOS_DRIVE_* and the host working directory again (at start, and in tests).
+void ResetDrives();
+
+}  // namespace machine::dos
