@@ -1,0 +1,28 @@
+// The little state the catalog commands share for the whole run, and the shell
+// operations they call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+// The current catalog as a path without extension ("DATA\NAME"); empty: none chosen.
+inline std::string CurrentDataName;
+// Line 1 of VAULTIX.CFG: the tape software directory, the working directory of the run.
+inline std::string CmsDirectory;
+// The remembered answer of the three choice prompts; 0 at start.
+inline uint8_t SearchChoice = 0;
+// The BIOS printer number asked for status; 0 is LPT1.
+inline uint8_t PrinterPort = 0;
+// The first blank-separated word of the command line; empty when there is none.
+inline std::string CommandLineParameter;
+
+inline bool HasCommandLineParameter() { return !CommandLineParameter.empty(); }
+
+// Sets CurrentDataName from the command line or from the file picker.
+void SelectDataFile();
+// Fills the main menu's definition again, after a pause of 100 ms.
+void SetupMainMenu();
+
+}  // namespace shell
