@@ -1,0 +1,96 @@
+#include "shell/exit_cleanup.h"
+
+#include "machine/console/clock.h"
+#include "machine/console/session.h"
+#include "machine/console/video.h"
+#include "machine/dos/files.h"
+#include "machine/dos/text_file.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "platform/swap.h"
+#include "shell/commands.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+namespace {
+
+constexpr char kBatchName[] = "TAPEIT.BAT";
+
+bool AnyEntryMatches(const std::string& pattern) {
+  machine::dos::FindData found;
+  return machine::dos::FindFirst(pattern, machine::dos::attr::kAll, found) ==
+         machine::dos::Error::None;
+}
+
+void StopOn(machine::dos::Error error) {
+  if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
+}
+
+void BlankWholeScreen() {
+  platform::SetTextWindow(1, 1, 80, 25);
+  for (int row = 1; row <= machine::kScreenRows; ++row) {
+    for (int column = 1; column <= machine::kScreenColumns; ++column) {
+      machine::WriteCell(column, row, {255, 0x00});
+    }
+  }
+  platform::MoveCursor(1, 1);
+}
+
+void WriteCleanupBatch() {
+  machine::dos::TextFile batch;
+  StopOn(batch.Create(kBatchName));
+  for (const std::string& line : CleanupBatchLines(CmsDirectory)) StopOn(batch.WriteLine(line));
+  StopOn(batch.Close());
+}
+
+std::string UpperCaseLetters(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DataDirectoryPattern(const std::string& cms_directory, const std::string& pattern) {
+  if (cms_directory.empty()) return "DATA\\" + pattern;
+  const char last = cms_directory.back();
+  const std::string separator = (last == '\\' || last == ':') ? "" : "\\";
+  return cms_directory + separator + "DATA\\" + pattern;
+}
+
+std::vector<std::string> CleanupBatchLines(const std::string& cms_directory) {
+  std::vector<std::string> lines = {"@ECHO OFF"};
+  for (const char* work_file : {"VAULTIX.111", "VAULTIX.TXT", "TAPESCH.TXT", "TAPETMP.BAT"}) {
+    if (AnyEntryMatches(work_file)) lines.push_back(std::string("DEL ") + work_file);
+  }
+  const std::string export_texts = DataDirectoryPattern(cms_directory, "*.TXT");
+  if (AnyEntryMatches(export_texts)) lines.push_back("DEL " + export_texts);
+  return lines;
+}
+
+void ExitCleanup() {
+  BlankWholeScreen();
+  platform::SetTextColour(14);
+  platform::WriteLine("Vaultix v2.1");
+  platform::WriteLine("Last Revision: 7/18/93");
+  platform::WriteLine();
+  WriteCleanupBatch();
+  platform::SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, kBatchName);
+  if (platform::SwapFinish() == 0) machine::EndProgram(0);
+  machine::Delay(500);
+  platform::ShowCursor();
+  platform::SetTextColour(14);
+  platform::ClearScreen();
+  platform::WriteLine();
+  if (AnyEntryMatches(DataDirectoryPattern(CmsDirectory, "*.DBF"))) {
+    const std::string notice =
+        "You have a .DBF file(s) in " + UpperCaseLetters(DataDirectoryPattern(CmsDirectory, ""));
+    // The pattern helper ends in "DATA\"; the notice names the directory itself.
+    platform::PutText(1, 10, 15, 0, notice.substr(0, notice.size() - 1));
+  }
+  machine::EndProgram(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,11 @@
+// Vaultix, the tape catalog program.
+#include <string>
+#include <vector>
+
+#include "machine/console/session.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  machine::StartTerminal();
+  shell::RunCatalogProgram(std::vector<std::string>(argv + 1, argv + argc));
+}

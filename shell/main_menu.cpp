@@ -1,0 +1,94 @@
+#include "shell/main_menu.h"
+
+#include <cstdint>
+#include <string>
+
+#include "machine/console/clock.h"
+#include "platform/screen.h"
+#include "shell/commands.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+namespace {
+
+platform::MenuDefinition main_menu;
+
+constexpr const char* kItems[] = {
+    "   Log New Files", "   Sort Directory", "   Add Descriptions", "   Browse",
+    "   Load Data File", "   Import BBS List", "   Exit",
+};
+
+void RunChosenItem(uint16_t choice) {
+  switch (choice) {
+    case 1: LogNewFilesCommand(); break;
+    case 2: SortDirectoryCommand(); break;
+    case 3: AddDescriptionsCommand(); break;
+    case 4: BrowseCommand(); break;
+    case 5: SelectDataFile(); break;
+    case 6: NotImplemented(); break;
+    case 7: ExitCleanup(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+const platform::MenuDefinition& MainMenu() { return main_menu; }
+
+void SetupMainMenu() {
+  machine::Delay(100);
+  platform::MenuDefinition menu;
+  menu.Title() = "Tape Cataloger";
+  menu.Subtitle() = "    Main Menu    ";
+  for (int i = 0; i < 7; ++i) menu.Item(i + 1) = kItems[i];
+  menu.item_count = 7;
+  menu.columns = 1;
+  menu.hot_key_style = 1;
+  menu.left_column = 0;
+  menu.top_row = 3;
+  menu.frame_style = 5;
+  if (platform::ScreenSegment() == 0xB800) {
+    menu.highlight_fg = 14, menu.highlight_bg = 4, menu.item_fg = 7, menu.menu_bg = 1;
+    menu.frame_fg = 11;
+  } else {
+    menu.highlight_fg = 15, menu.highlight_bg = 0, menu.item_fg = 0, menu.menu_bg = 7;
+    menu.frame_fg = 15;
+  }
+  menu.left_margin = 5;
+  menu.allow_escape = 0;
+  main_menu = menu;
+}
+
+void DrawTitleBackdrop() {
+  platform::HideCursor();
+  platform::ShadeRegion(1, 1, 80, 25, 0x0A, 0x0C, 255);
+  platform::DrawPanel(1, 20, 80, 25, 1, 3, 3);
+  platform::PutTextCentred(21, 1, 3, "Quenmark");
+  platform::PutText(2, 24, 1, 3, "Version 2.1");
+  SetupMainMenu();
+}
+
+void RunMainLoop() {
+  for (;;) {
+    uint16_t choice = 1;
+    platform::ShadeRegion(1, 1, 80, 19, 15, 1, 176);
+    uint8_t exit_code = 0;
+    platform::RunMenu(main_menu, true, choice, exit_code);
+    platform::CaptureScreen(1);
+    platform::HideCursor();
+    machine::Delay(400);
+    RunChosenItem(choice);
+    platform::RestoreCapture(1);
+    platform::HideCursor();
+  }
+}
+
+void NotImplemented() {
+  platform::ClearScreen();
+  platform::DrawPanel(16, 5, 62, 20, 15, 4, 2);
+  platform::PutTextCentred(11, 15, 4, "Command not implemented yet.");
+  platform::ReadKeyCode();
+}
+
+}  // namespace shell

@@ -1,0 +1,48 @@
+#include "shell/startup.h"
+
+#include "machine/console/session.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "shell/commands.h"
+#include "shell/configuration.h"
+#include "shell/main_menu.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+namespace {
+
+void PrepareBackground() {
+  // Ctrl-Break never ends the program: the console delivers it as a key.
+  platform::ShadeRegion(1, 2, 80, 24, 9, 0, 219);
+  platform::HideCursor();
+}
+
+[[noreturn]] void RunOneLoggingPass() {
+  LogNewFilesCommand();
+  platform::SetTextWindow(1, 1, 80, 25);
+  platform::ClearScreen();
+  platform::PaintRegion(1, 1, 80, 25, 15, 0);
+  platform::ShowCursor();
+  machine::EndProgram(0);
+}
+
+}  // namespace
+
+void RunCatalogProgram(const std::vector<std::string>& arguments) {
+  CommandLineParameter = arguments.empty() ? std::string() : arguments.front();
+  platform::StartScreenServices();
+  PrinterPort = 0;
+  platform::HideCursor();
+  platform::ClearScreen();
+
+  CmsDirectory = ReadCmsDirectory();
+  EnterCmsDirectory(CmsDirectory);
+
+  PrepareBackground();
+  if (HasCommandLineParameter()) RunOneLoggingPass();
+  DrawTitleBackdrop();
+  RunMainLoop();
+}
+
+}  // namespace shell

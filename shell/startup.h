@@ -1,0 +1,13 @@
+// The catalog program from its start to the main menu, or through one logging
+// pass when the command line names a catalog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// arguments: the command line after the program name. Never returns.
+[[noreturn]] void RunCatalogProgram(const std::vector<std::string>& arguments);
+
+}  // namespace shell
