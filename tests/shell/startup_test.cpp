@@ -1,0 +1,127 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/console/headless.h"
+#include "machine/console/key_codes.h"
+#include "shell/main_menu.h"
+#include "shell/program_state.h"
+#include "tests/support/dos_sandbox.h"
+
+namespace {
+
+using machine::headless::QueueKey;
+using machine::headless::QueueText;
+using machine::headless::RowText;
+
+// Runs the program until it ends or the scripted keys run out; returns the exit
+// code, or -1 when it was still waiting for a key.
+int RunUntilIdle(const std::vector<std::string>& arguments = {}) {
+  try {
+    shell::RunCatalogProgram(arguments);
+  } catch (const machine::ProgramEnded& ended) {
+    return ended.exit_code;
+  } catch (const machine::headless::KeysExhausted&) {
+    return -1;
+  }
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::CurrentDataName.clear();
+    shell::SearchChoice = 0;
+  }
+  test_support::DosSandbox sandbox;
+};
+
+TEST_F(StartupTest, MissingConfigurationRunsTheDialogAndWritesTheDirectoryTwice) {
+  sandbox.WriteFile("CMS/DATA/.keep", "");
+  QueueKey(machine::key::kEnter);  // acknowledges the missing-file message
+  QueueText("C:\\CMS");
+  QueueKey(machine::key::kEnter);
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_EQ(sandbox.ReadFile("VAULTIX.CFG"), "C:\\CMS\r\nC:\\CMS\r\n");
+  EXPECT_EQ(shell::CmsDirectory, "C:\\CMS");
+  EXPECT_EQ(machine::dos::CurrentDirectory().value, "CMS");
+}
+
+TEST_F(StartupTest, ConfigurationNamingAMissingDirectoryStopsWithError3) {
+  sandbox.WriteFile("VAULTIX.CFG", "C:\\NOWHERE\r\n");
+  EXPECT_EQ(RunUntilIdle(), 3);
+}
+
+TEST_F(StartupTest, ConfigurationNamingAMissingDriveStopsWithError15) {
+  sandbox.WriteFile("VAULTIX.CFG", "Q:\\TAPE\r\n");
+  EXPECT_EQ(RunUntilIdle(), 15);
+}
+
+TEST_F(StartupTest, EmptyFirstLineStaysInTheStartDirectory) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_EQ(machine::dos::CurrentDirectory().value, "");
+}
+
+TEST_F(StartupTest, DriveLetterAloneChangesOnlyTheDrive) {
+  sandbox.WriteFile("VAULTIX.CFG", "c:\r\n");
+  std::filesystem::create_directories(sandbox.Host("SUB"));
+  ASSERT_EQ(machine::dos::ChangeDirectory("SUB"), machine::dos::Error::None);
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_EQ(machine::dos::CurrentDrive(), 'C');
+  EXPECT_EQ(machine::dos::CurrentDirectory().value, "SUB");
+}
+
+TEST_F(StartupTest, DrawsTheTitleBackdropAndTheMainMenu) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_NE(RowText(21).find("Quenmark"), std::string::npos);
+  EXPECT_EQ(RowText(24).substr(1, 11), "Version 2.1");
+  EXPECT_EQ(machine::headless::AttributeAt(2, 24), 0x31);
+  EXPECT_EQ(machine::headless::AttributeAt(1, 1), 0x1F);  // the shaded backdrop
+  EXPECT_EQ(machine::ReadCell(1, 1).character, 176);
+  bool menu_shown = false;
+  for (int row = 1; row <= 19; ++row) {
+    menu_shown |= RowText(row).find("Log New Files") != std::string::npos;
+  }
+  EXPECT_TRUE(menu_shown);
+}
+
+TEST_F(StartupTest, MainMenuDefinitionFollowsTheDisplay) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  RunUntilIdle();
+  const platform::MenuDefinition& menu = shell::MainMenu();
+  EXPECT_EQ(menu.texts[0], "Tape Cataloger");
+  EXPECT_EQ(menu.texts[1], "    Main Menu    ");
+  EXPECT_EQ(menu.texts[8], "   Exit");
+  EXPECT_EQ(menu.item_count, 7);
+  EXPECT_EQ(menu.top_row, 3);
+  EXPECT_EQ(menu.frame_style, 5);
+  EXPECT_EQ(menu.highlight_fg, 14);
+  EXPECT_EQ(menu.highlight_bg, 4);
+  EXPECT_EQ(menu.item_fg, 7);
+  EXPECT_EQ(menu.menu_bg, 1);
+  EXPECT_EQ(menu.frame_fg, 11);
+}
+
+TEST(StartupMonochrome, MainMenuTakesTheMonochromeColours) {
+  test_support::DosSandbox mono_sandbox(7);
+  mono_sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  RunUntilIdle();
+  const platform::MenuDefinition& menu = shell::MainMenu();
+  EXPECT_EQ(menu.highlight_fg, 15);
+  EXPECT_EQ(menu.highlight_bg, 0);
+  EXPECT_EQ(menu.item_fg, 0);
+  EXPECT_EQ(menu.menu_bg, 7);
+  EXPECT_EQ(menu.frame_fg, 15);
+}
+
+TEST_F(StartupTest, ImportBbsListShowsTheNotImplementedNotice) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  QueueText("6");
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_EQ(machine::headless::TextAt(26, 11, 28), "Command not implemented yet.");
+  EXPECT_EQ(machine::ReadCell(16, 5).character, 0xC9);
+  EXPECT_EQ(machine::headless::AttributeAt(16, 5), 0x4F);
+}
+
+}  // namespace
