@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "browse/commands.h"
 #include "shell/main_menu.h"
 
 namespace shell {
@@ -7,6 +8,6 @@ namespace shell {
 void LogNewFilesCommand() { NotImplemented(); }
 void SortDirectoryCommand() { NotImplemented(); }
 void AddDescriptionsCommand() { NotImplemented(); }
-void BrowseCommand() { NotImplemented(); }
+void BrowseCommand() { browse::BrowseMenu(); }
 
 }  // namespace shell

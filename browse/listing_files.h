@@ -1,0 +1,31 @@
+// The files a listing command holds while it runs: the catalog's data and index
+// files and the text file it writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalog/record_file.h"
+#include "machine/dos/text_file.h"
+
+namespace browse {
+
+struct ListingFiles {
+  catalog::DataFile data;
+  catalog::IndexFile index;
+  machine::dos::TextFile output;
+};
+
+std::string DataFileName();   // CurrentDataName + ".DTA"
+std::string IndexFileName();  // CurrentDataName + ".IND"
+
+// Opens the data file, creates the output and opens the index file, in that order.
+// A failure closes what was opened, shows its message on row 24 and returns false.
+bool OpenListingFiles(ListingFiles& files, std::string_view output_name);
+
+// Writes a line to a text file being written; a failure stops the program.
+void WriteOutputLine(machine::dos::TextFile& file, std::string_view line);
+
+void ShowError(std::string_view message);  // white on red from column 20 of row 24
+
+}  // namespace browse

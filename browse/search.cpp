@@ -1,0 +1,76 @@
+#include <string>
+
+#include "browse/commands.h"
+#include "browse/listing_files.h"
+#include "browse/listing_line.h"
+#include "browse/search_match.h"
+#include "browse/text_viewer.h"
+#include "machine/console/session.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "shell/program_state.h"
+
+namespace browse {
+
+namespace {
+
+constexpr char kResultName[] = "TAPESCH.TXT";
+
+enum class SearchField { kName, kDescription };
+
+std::string AskSearchText(const char* prompt, std::size_t room) {
+  platform::DrawPanel(11, 5, 70, 9, 14, 1, 4);
+  platform::SetTextColour(0x1E);
+  platform::MoveCursor(12, 7);
+  platform::ShowCursor();
+  platform::WriteText(prompt);
+  return UpperCaseLetters(platform::ReadLine().substr(0, room));
+}
+
+std::string VolumeTitle(catalog::IndexFile& index, int16_t volume) {
+  if (volume < 0 || static_cast<uint32_t>(volume) >= index.RecordCount()) return {};
+  index.SeekRecord(static_cast<uint32_t>(volume));
+  return index.Read().title;
+}
+
+void Search(SearchField field, const char* prompt, std::size_t room) {
+  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  ListingFiles files;
+  if (!OpenListingFiles(files, kResultName)) return;
+  const std::string wanted = AskSearchText(prompt, room);
+  platform::PutTextCentred(24, 15, 4, "Creating List...");
+  while (!files.data.AtEnd()) {
+    const catalog::CatalogRecord record = files.data.Read();
+    const std::string& text = field == SearchField::kName ? record.name : record.description;
+    if (!ContainsIgnoringCase(text, wanted)) continue;
+    WriteOutputLine(files.output,
+                    ListingLine(record, VolumeTitle(files.index, record.volume), kSearchColumns));
+  }
+  files.data.Close();
+  files.index.Close();
+  const machine::dos::Error error = files.output.Close();
+  if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
+  platform::SetTextWindow(1, 1, 80, 25);
+  platform::ClearScreen();
+  ViewTextFile(kResultName);
+}
+
+}  // namespace
+
+void SearchByName() { Search(SearchField::kName, "Enter filename to find (NO Wildcards): ", 12); }
+
+void SearchByText() { Search(SearchField::kDescription, "Enter string to find: ", 32); }
+
+void SearchMenu() {
+  for (;;) {
+    platform::DrawPanel(20, 8, 48, 14, 15, 4, 1);
+    platform::AskChoice(22, 10, "Search by: ", "^Filename___ Description", shell::SearchChoice);
+    if (shell::SearchChoice == 1) SearchByName();
+    if (shell::SearchChoice == 2) SearchByText();
+    platform::DrawPanel(20, 8, 48, 14, 15, 4, 2);
+    platform::AskChoice(22, 10, "Do another search? ", "^No_ Yes", shell::SearchChoice);
+    if (shell::SearchChoice != 2) return;
+  }
+}
+
+}  // namespace browse
