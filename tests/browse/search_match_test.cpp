@@ -1,0 +1,31 @@
+#include "browse/search_match.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MatchCase {
+  const char* text;
+  const char* wanted;
+  bool found;
+};
+
+TEST(ContainsIgnoringCase, FollowsTheSearchRules) {
+  const MatchCase cases[] = {
+      {"README.TXT ", "txt", true},
+      {"TXTFILE.DOC ", "TXT", true},
+      {"README.TXT ", "*.TXT", false},
+      {"A*.TXT ", "*.TXT", true},
+      {"FILE?.DOC ", "?", true},
+      {"FILE1.DOC ", "?", false},
+      {"CONFIG.SYS ", "config.sys ", true},  // the ending blank counts
+      {"AUTOEXEC.BAT", "autoexec.bat ", false},
+      {"ANYTHING ", "", false},
+      {"\x81ber ", "\x9A", false},  // only a-z fold
+  };
+  for (const MatchCase& c : cases) {
+    EXPECT_EQ(browse::ContainsIgnoringCase(c.text, c.wanted), c.found) << c.text << "/" << c.wanted;
+  }
+}
+
+}  // namespace
