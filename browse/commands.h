@@ -15,5 +15,6 @@ void SearchByName();
 void SearchByText();
 void PrintCatalog();
 void ExportDbf();
+void RunDbfConverter();
 
 }  // namespace browse

@@ -1,0 +1,67 @@
+#include <memory>
+
+#include "browse/commands.h"
+#include "browse/listing_files.h"
+#include "browse/listing_line.h"
+#include "browse/volume_table.h"
+#include "machine/console/session.h"
+#include "machine/dos/names.h"
+#include "platform/screen.h"
+#include "platform/swap.h"
+#include "shell/program_state.h"
+
+namespace browse {
+
+namespace {
+
+constexpr std::size_t kLongestCommand = 124;
+
+constexpr const char* kFieldList[] = {
+    "FILE       C 12 0", "SIZE       C  9 0", "DESC       C 32 0", "VOLUME     C 23 0", "STOP",
+};
+
+// The catalog name reaches the converter's command line: only characters of DOS
+// file names and the path separators may pass, so that it cannot redirect or chain.
+bool SafeOnCommandLine(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(name[i]);
+    const bool separator = c == '\\' || (c == ':' && i == 1) || c == '.';
+    if (!separator && !machine::dos::IsFileNameChar(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RunDbfConverter() {
+  const std::string& name = shell::CurrentDataName;
+  const std::string command = "DBFCONV.EXE " + name + ".TXT " + name + ".DBF";
+  if (command.size() > kLongestCommand || !SafeOnCommandLine(name)) {
+    ShowError("Error - Catalog name unfit for the DBF converter!");
+    return;
+  }
+  platform::SwapAndRun("temp4$$.$$$", 8, 35, 640, 2212, 1, 1, command);
+  if (platform::SwapFinish() == 0) machine::EndProgram(1);
+}
+
+void ExportDbf() {
+  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  ListingFiles files;
+  if (!OpenListingFiles(files, shell::CurrentDataName + ".TXT")) return;
+  auto table = std::make_unique<VolumeTable>();
+  platform::PutTextCentred(24, 15, 4, "Creating List for DBF file...");
+  LoadVolumeTable(files.index, *table);
+  files.index.Close();
+  for (const char* line : kFieldList) WriteOutputLine(files.output, line);
+  while (!files.data.AtEnd()) {
+    const catalog::CatalogRecord record = files.data.Read();
+    WriteOutputLine(files.output, ListingLine(record, TitleOf(*table, record.volume), kExportColumns));
+  }
+  const machine::dos::Error error = files.output.Close();
+  if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
+  files.data.Close();
+  table.reset();
+  RunDbfConverter();
+}
+
+}  // namespace browse
