@@ -1,0 +1,72 @@
+// Files of fixed-length records: the catalog's data and index files. Opening an
+// existing file reports its failure to the caller; every other failure (create,
+// read, write, seek, close) ends the program with the run-time error report of the
+// DOS error number.
+//
+// The record count is the file's size divided by the record length: a partial
+// record at the end is never read as a record, and nothing is written past the last
+// whole record except one record appended at the end, which takes its place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "catalog/records.h"
+#include "machine/dos/error.h"
+#include "machine/dos/files.h"
+
+namespace catalog {
+
+// The open mode of every later open of an existing file: access + 16 x sharing (the
+// DOS version always counts as 3 or later). All commands use access 2, sharing 4.
+void SetShareMode(uint8_t access, uint8_t sharing);
+uint8_t ShareMode();
+
+// Ends the program with the run-time error report for a failed file operation.
+[[noreturn]] void FileFailure(machine::dos::Error error);
+
+class RecordFile {
+ public:
+  explicit RecordFile(uint32_t record_length) : record_length_(record_length) {}
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  machine::dos::Error Open(std::string_view path);  // an existing file, in the share mode
+  void Create(std::string_view path);               // empty; truncates an existing one
+  bool IsOpen() const { return handle_ >= 0; }
+
+  void ReadNext(std::span<uint8_t> record);
+  void WriteHere(std::span<const uint8_t> record);  // at the end this appends
+  void SeekRecord(uint32_t number);
+  uint32_t RecordCount() const { return count_; }
+  uint32_t CurrentRecord() const { return position_; }
+  bool AtEnd() const { return position_ >= count_; }
+  void Close();
+
+ private:
+  void PlaceHandle();
+
+  uint32_t record_length_;
+  machine::dos::Handle handle_ = -1;
+  uint32_t count_ = 0;
+  uint32_t position_ = 0;
+  bool handle_placed_ = true;  // the handle's offset is position_'s
+};
+
+class DataFile : public RecordFile {
+ public:
+  DataFile() : RecordFile(kCatalogRecordSize) {}
+  CatalogRecord Read();
+  void Write(const CatalogRecord& record);
+};
+
+class IndexFile : public RecordFile {
+ public:
+  IndexFile() : RecordFile(kVolumeRecordSize) {}
+  VolumeRecord Read();
+  void Write(const VolumeRecord& record);
+};
+
+}  // namespace catalog

@@ -1,0 +1,126 @@
+// The "Sort Directory" command. The sorted records are written to a new file beside
+// the data file, which takes the data file's place only when it is complete, so that
+// an interruption at any moment leaves the whole old catalog or the whole new one.
+#include <string>
+
+#include "catalog/commands.h"
+#include "catalog/listing.h"
+#include "catalog/messages.h"
+#include "catalog/record_file.h"
+#include "catalog/sort_table.h"
+#include "machine/dos/files.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "shell/program_state.h"
+
+namespace catalog {
+namespace dos = machine::dos;
+namespace {
+
+constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
+
+void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
+
+void ReadNames(DataFile& data, SortTable& table) {
+  Progress(13, 16, "Reading file into Sorting Array: ");
+  for (uint32_t k = 0; !data.AtEnd(); ++k) {
+    data.SeekRecord(k);
+    SetEntryName(table[k], data.Read().name);
+    table[k].record = static_cast<uint16_t>(k);
+    Progress(46, 16, std::to_string(k + 1));
+  }
+}
+
+bool SortNames(SortTable& table) {
+  Progress(13, 19, "Performing Sort");
+  Progress(13, 20, "Pass: ");
+  Progress(13, 21, "Items in Pass: ");
+  Progress(13, 22, "Shell-Sort Gap: ");
+  SortProgress progress;
+  progress.pass_started = [](uint16_t pass, uint32_t gap) {
+    Progress(30, 20, RightAligned(std::to_string(pass), 5));
+    Progress(30, 22, RightAligned(std::to_string(gap), 5));
+  };
+  progress.pass_ended = [](uint16_t swaps) {
+    Progress(30, 21, RightAligned(std::to_string(swaps), 6));
+  };
+  return ShellSort(table, progress);
+}
+
+void DropDuplicates(DataFile& data, SortTable& table) {
+  Progress(13, 19, "Removing Duplicate File");
+  MarkDuplicates(table, [&data](uint16_t record) {
+    data.SeekRecord(record);
+    return !data.Read().description.empty();
+  });
+}
+
+void WriteSorted(DataFile& data, const SortTable& table, std::string_view new_path) {
+  DataFile sorted;
+  sorted.Create(new_path);
+  Progress(13, 19, "Writing Sort back to Disk");
+  for (uint32_t k = 0; k < table.Count(); ++k) {
+    Progress(30, 20, RightAligned(std::to_string(k), 5));
+    if (IsDropped(table[k]) || table[k].record >= data.RecordCount()) continue;
+    data.SeekRecord(table[k].record);
+    CatalogRecord record = data.Read();
+    record.name = EntryName(table[k]);
+    sorted.Write(record);
+  }
+  sorted.Close();
+}
+
+void Check(dos::Error error) {
+  if (error != dos::Error::None) FileFailure(error);
+}
+
+// The complete new file takes the place of the data file.
+void ReplaceDataFile(std::string_view new_path, std::string_view data_path) {
+  Check(dos::Delete(data_path));
+  Check(dos::Rename(new_path, data_path));
+}
+
+void LeaveEmptyWorkFile() {
+  const dos::Outcome<dos::Handle> created = dos::Create(kLeftoverWorkFile);
+  if (!created.ok()) FileFailure(created.error);
+  Check(dos::Close(created.value));
+}
+
+}  // namespace
+
+void SortCatalog() {
+  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  SetShareMode(2, 4);
+  platform::DrawPanel(10, 15, 60, 25, 14, 1, 4);
+  platform::SetTextColour(0x1E);
+  platform::HideCursor();
+
+  const std::string data_path = shell::CurrentDataName + ".DTA";
+  const std::string new_path = shell::CurrentDataName + ".$$$";
+  DataFile data;
+  if (data.Open(data_path) != dos::Error::None) {
+    ShowError("Error - " + shell::CurrentDataName + ".DTA not found!");
+    return;
+  }
+  const uint32_t count = data.RecordCount();
+  if (count > kSortCapacity) {
+    data.Close();
+    ShowError("Error - More than 25,999 files, too many to sort!");
+    return;
+  }
+  Progress(13, 16, "Allocating & Initializing Array");
+  SortTable table(count);
+  ReadNames(data, table);
+  data.Close();
+
+  if (!SortNames(table)) return;
+
+  Check(data.Open(data_path));
+  DropDuplicates(data, table);
+  WriteSorted(data, table, new_path);
+  data.Close();
+  ReplaceDataFile(new_path, data_path);
+  LeaveEmptyWorkFile();
+}
+
+}  // namespace catalog

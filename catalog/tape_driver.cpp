@@ -1,0 +1,66 @@
+#include "catalog/tape_driver.h"
+
+#include "catalog/listing.h"
+#include "catalog/listing_file.h"
+#include "catalog/messages.h"
+#include "catalog/tape_batches.h"
+#include "machine/console/keyboard.h"
+#include "machine/console/session.h"
+#include "platform/swap.h"
+
+namespace catalog {
+namespace {
+
+constexpr std::string_view kBatchFile = "TAPETMP.BAT";
+constexpr std::string_view kSearchOutput = "TAPETMP.111";
+
+// The BIOS data area's keyboard buffer: head and tail offsets, first slot.
+constexpr uint16_t kBufferHead = 0x1A;
+constexpr uint16_t kBufferTail = 0x1C;
+constexpr uint16_t kBufferStart = 0x1E;
+
+}  // namespace
+
+void QueueOneEnter() {
+  machine::PokeBiosData(kBufferHead, 0x1E);
+  machine::PokeBiosData(kBufferTail, 0x20);
+  machine::PokeBiosData(kBufferStart, 13);
+  machine::PokeBiosData(kBufferStart + 1, 0);
+}
+
+VolumeCount CountVolumeTitles(std::string_view path) {
+  VolumeCount result;
+  ListingFile output;
+  if (output.Open(path) != machine::dos::Error::None) return result;
+  result.opened = true;
+  while (!output.AtEnd()) {
+    const std::optional<std::string> line = ReadListingLine(output);
+    if (line && IsTitleLine(*line)) ++result.count;
+  }
+  output.Close();
+  return result;
+}
+
+void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command) {
+  platform::SwapAndRun(swap_file, 8, 35, kilobytes, 1156, 1, 1, command);
+  if (platform::SwapFinish() == 0) machine::EndProgram(0);
+}
+
+void CaptureTapeListing() {
+  QueueOneEnter();
+  WriteBatch(kBatchFile, WholeTapeSearchBatch());
+  SwapRunBatch("temp2$$.$$$", 640, kBatchFile);
+
+  const VolumeCount volumes = CountVolumeTitles(kSearchOutput);
+  if (!volumes.opened) {
+    ShowError("Error - No tape found!");
+    return;
+  }
+  if (CreateBatch(kBatchFile, PerVolumeListingBatch(volumes.count)) != machine::dos::Error::None) {
+    ShowError("Error - 1");
+    return;
+  }
+  SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
+}
+
+}  // namespace catalog

@@ -1,0 +1,31 @@
+// The tape driver: runs the tape program's search through batch files and leaves
+// the listing of every volume in TAPEDIR.TXT.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace catalog {
+
+constexpr std::string_view kListingFile = "TAPEDIR.TXT";
+
+// Leaves the listings in TAPEDIR.TXT, or shows an error message. Ends the program
+// when a run was ended through the hot key.
+void CaptureTapeListing();
+
+// Exactly one Enter waiting in the BIOS keyboard buffer, what was there discarded.
+void QueueOneEnter();
+
+// The lines of the search output at path that begin with "Volume title: ", or
+// nothing when the file cannot be opened.
+struct VolumeCount {
+  bool opened = false;
+  uint16_t count = 0;
+};
+VolumeCount CountVolumeTitles(std::string_view path);
+
+// Runs the batch file through the swap-and-run service; ends the program when the
+// run was ended through the hot key.
+void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command);
+
+}  // namespace catalog

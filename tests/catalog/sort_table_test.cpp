@@ -1,0 +1,148 @@
+#include "catalog/sort_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace catalog {
+namespace {
+
+SortTable TableOf(const std::vector<std::string>& names) {
+  SortTable table(static_cast<uint32_t>(names.size()));
+  for (uint32_t k = 0; k < names.size(); ++k) {
+    SetEntryName(table[k], names[k]);
+    table[k].record = static_cast<uint16_t>(k);
+  }
+  return table;
+}
+
+std::vector<std::string> NamesOf(const SortTable& table) {
+  std::vector<std::string> names;
+  for (uint32_t k = 0; k < table.Count(); ++k) names.push_back(EntryName(table[k]));
+  return names;
+}
+
+struct Figures {
+  std::vector<std::pair<uint16_t, uint32_t>> passes;  // pass number, gap
+  std::vector<uint16_t> swaps;
+};
+
+Figures SortRecording(SortTable& table, bool& sorted) {
+  Figures figures;
+  SortProgress progress;
+  progress.pass_started = [&](uint16_t pass, uint32_t gap) { figures.passes.emplace_back(pass, gap); };
+  progress.pass_ended = [&](uint16_t swaps) { figures.swaps.push_back(swaps); };
+  sorted = ShellSort(table, progress);
+  return figures;
+}
+
+TEST(SortNames, ComparisonIsUnsignedWithPrefixFirst) {
+  struct Case {
+    std::string a, b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"A.B", "A.B", 0},       {"A.B", "A.B ", -1},   {"B", "A.Z", 1},
+      {"\x80", "z", 1},        {"", "A", -1},         {"DELETEDFILE", "DELETEDFILE", 0},
+  };
+  for (const Case& c : cases) {
+    SortEntry a, b;
+    SetEntryName(a, c.a);
+    SetEntryName(b, c.b);
+    EXPECT_EQ(CompareNames(a, b), c.expected) << c.a << " / " << c.b;
+  }
+}
+
+TEST(SortNames, ZeroOrOneEntryShowsPassOneWithGapZeroAndChangesNothing) {
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{}, std::vector<std::string>{"DELETEDFILE"}}) {
+    SortTable table = TableOf(names);
+    bool sorted = true;
+    const Figures figures = SortRecording(table, sorted);
+    EXPECT_FALSE(sorted);
+    ASSERT_EQ(figures.passes.size(), 1u);
+    EXPECT_EQ(figures.passes[0], (std::pair<uint16_t, uint32_t>{1, 0}));
+    EXPECT_TRUE(figures.swaps.empty());
+    EXPECT_EQ(NamesOf(table), names);
+  }
+}
+
+TEST(SortNames, PassSequenceRepeatsAGapUntilItSwapsNothing) {
+  // 4 entries: gap 2 swaps twice, then once more clean; gap 1 swaps, then clean.
+  SortTable table = TableOf({"D ", "C ", "B ", "A "});
+  bool sorted = false;
+  const Figures figures = SortRecording(table, sorted);
+  EXPECT_TRUE(sorted);
+  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 2}, {2, 2}, {3, 1}, {4, 1}};
+  EXPECT_EQ(figures.passes, passes);
+  EXPECT_EQ(figures.swaps, (std::vector<uint16_t>{2, 0, 2, 0}));
+  EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A ", "B ", "C ", "D "}));
+}
+
+TEST(SortNames, SortedInputTakesOnePassPerGap) {
+  std::vector<std::string> names;
+  for (char c = 'A'; c <= 'K'; ++c) names.push_back(std::string(1, c) + ".X ");
+  SortTable table = TableOf(names);
+  bool sorted = false;
+  const Figures figures = SortRecording(table, sorted);
+  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 5}, {2, 2}, {3, 1}};
+  EXPECT_EQ(figures.passes, passes);
+  EXPECT_EQ(figures.swaps, (std::vector<uint16_t>{0, 0, 0}));
+  EXPECT_EQ(NamesOf(table), names);
+}
+
+TEST(SortNames, LargeShuffledTableComesOutOrderedAcrossBlocks) {
+  std::vector<std::string> names;
+  uint32_t seed = 7;
+  for (uint32_t k = 0; k < kSortCapacity; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    names.push_back(std::to_string(seed % 5000) + ".DAT ");
+  }
+  SortTable table = TableOf(names);
+  ShellSort(table);
+  const std::vector<std::string> out = NamesOf(table);
+  EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
+  std::multiset<uint16_t> records;
+  for (uint32_t k = 0; k < table.Count(); ++k) records.insert(table[k].record);
+  EXPECT_EQ(records.size(), kSortCapacity);
+  EXPECT_EQ(*records.rbegin(), kSortCapacity - 1);
+  EXPECT_EQ(std::set<uint16_t>(records.begin(), records.end()).size(), kSortCapacity);
+}
+
+TEST(DuplicateRule, SurvivorsByDescription) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;     // already in order
+    std::set<uint16_t> described;       // records with a description
+    std::vector<std::string> expected;  // names after marking
+  };
+  const std::string D(kDeletedName);
+  const Case cases[] = {
+      {"two, no description: the second survives", {"A ", "A "}, {}, {D, "A "}},
+      {"two, first described: the first survives", {"A ", "A "}, {0}, {"A ", D}},
+      {"two, second described only: still the second", {"A ", "A "}, {1}, {D, "A "}},
+      {"three, first described: first and third stay", {"A ", "A ", "A "}, {0}, {"A ", D, "A "}},
+      {"three, none described: the last survives", {"A ", "A ", "A "}, {}, {D, D, "A "}},
+      {"trailing blank makes a different name", {"A", "A "}, {}, {"A", "A "}},
+      {"distinct names untouched", {"A ", "B ", "C "}, {}, {"A ", "B ", "C "}},
+  };
+  for (const Case& c : cases) {
+    SortTable table = TableOf(c.names);
+    MarkDuplicates(table, [&](uint16_t record) { return c.described.count(record) > 0; });
+    EXPECT_EQ(NamesOf(table), c.expected) << c.what;
+  }
+}
+
+TEST(DuplicateRule, DroppedEntries) {
+  SortEntry entry;
+  EXPECT_TRUE(IsDropped(entry));
+  SetEntryName(entry, kDeletedName);
+  EXPECT_TRUE(IsDropped(entry));
+  SetEntryName(entry, "DELETEDFILE ");
+  EXPECT_FALSE(IsDropped(entry));
+}
+
+}  // namespace
+}  // namespace catalog
