@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Back to the state at start: text colour 7, the whole screen as window; the cursor
+// stays where it is.
+void ResetConsole();
+
 void SetTextColour(uint8_t attribute);
 uint8_t TextColour();
 // The text window (whole screen at start); the cursor goes to its top left.
