@@ -22,7 +22,7 @@ struct HotKey {
 
 struct ChildOutcome {
   dos::Error start_error = dos::Error::None;  // the program could not be started
-  int exit_code = 0;
+  int exit_code = 0;              // 128 + the signal's number when ended by a signal
   bool interrupted = false;       // ended early through the hot key or Cancel
   bool ended_by_signal = false;
 };
@@ -32,13 +32,28 @@ std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 // Runs the program named by a DOS path (a host executable of any name) with the
 // arguments, in the current DOS directory, relayed to the terminal. With a hot key,
-// pressing it ends the child early.
+// pressing it ends the child early, with its process group and session.
+//
+// Headless, the child still runs on a pseudo-terminal (80 x 25) but its output is
+// only kept for LastChildOutput(), and of the scripted keys only the hot key is
+// taken, when it is the next one: the rest stay for the program after the child.
 ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::string>& arguments,
                       std::optional<HotKey> hot_key = std::nullopt);
 
+// What the last child run by RunChild wrote to its terminal (its first megabyte),
+// echo of typed keys included.
+const std::string& LastChildOutput();
+
 // Runs the program with its console taken over instead of relayed: what it writes
 // goes to on_output as it comes (CR LF line ends, as a terminal gives them), and
-// whenever it waits for input it is answered with the given text.
+// whenever it waits for input it is answered with the given text. Its terminal does
+// not echo, so the answers do not show in the output. The screen and the keyboard
+// are left alone.
+//
+// "Waits for input": a process of the child's session blocked in read(2) on its
+// terminal with nothing typed ahead, as /proc/PID/syscall shows; for a process
+// blocked in poll(2)/select(2), or where /proc does not tell, half a second of
+// silence.
 struct CapturedConsole {
   std::function<void(std::string_view)> on_output;
   std::string answer = "Y\r";
