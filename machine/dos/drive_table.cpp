@@ -1,0 +1,154 @@
+#include "machine/dos/drive_table.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "machine/dos/files.h"
+#include "machine/dos/host_fs.h"
+#include "machine/dos/names.h"
+
+namespace machine::dos {
+namespace detail {
+namespace {
+
+constexpr int kDriveCount = 26;
+
+struct DriveTable {
+  bool loaded = false;
+  std::array<DriveState, kDriveCount> drives;
+  char current = 'C';
+};
+
+DriveTable& Table() {
+  static DriveTable table;
+  if (!table.loaded) {
+    table.loaded = true;
+    ResetDrives();
+  }
+  return table;
+}
+
+int IndexOf(char letter) {
+  char upper = UpperAscii(letter);
+  return (upper >= 'A' && upper <= 'Z') ? upper - 'A' : -1;
+}
+
+// DOS_DRIVE_X names drive X; C: is the host root unless DOS_DRIVE_C says otherwise
+// (an empty DOS_DRIVE_C leaves the machine without a drive C:).
+std::string ConfiguredRoot(char letter) {
+  std::string variable = std::string("DOS_DRIVE_") + letter;
+  const char* value = std::getenv(variable.c_str());
+  if (value == nullptr) return letter == 'C' ? "/" : "";
+  if (*value == '\0') return "";
+  return host::Canonical(value);
+}
+
+// The host names leading from root down to path, when path lies at or below root.
+bool NamesBelow(const std::string& root, const std::string& path, std::vector<std::string>& names) {
+  std::string prefix = root == "/" ? "/" : root + "/";
+  if (path != root && path.compare(0, prefix.size(), prefix) != 0) return false;
+  names.clear();
+  std::string_view rest = path == root ? std::string_view{} : std::string_view(path).substr(prefix.size());
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    names.emplace_back(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+DriveState* FindDrive(char letter) {
+  int index = IndexOf(letter);
+  if (index < 0) return nullptr;
+  DriveState& drive = Table().drives[static_cast<std::size_t>(index)];
+  return drive.root.empty() ? nullptr : &drive;
+}
+
+char CurrentLetter() { return Table().current; }
+
+void SetCurrentLetter(char letter) { Table().current = UpperAscii(letter); }
+
+std::string HostPathBelow(const DriveState& drive, const std::vector<std::string>& names) {
+  std::string path = drive.root;
+  for (const std::string& name : names) path = host::Join(path, name);
+  return path;
+}
+
+void SyncWorkingDirectory() {
+  DriveState* drive = FindDrive(CurrentLetter());
+  if (drive == nullptr) return;
+  if (chdir(HostPathBelow(*drive, drive->directory).c_str()) != 0) {
+    drive->directory.clear();
+    if (chdir(drive->root.c_str()) != 0) return;
+  }
+}
+
+}  // namespace detail
+
+using detail::DriveState;
+
+void ResetDrives() {
+  detail::DriveTable& table = detail::Table();
+  std::string working = host::WorkingDirectory();
+  std::size_t deepest = 0;
+  bool found = false;
+  char fallback = 0;
+  for (int i = 0; i < detail::kDriveCount; ++i) {
+    char letter = static_cast<char>('A' + i);
+    DriveState& drive = table.drives[static_cast<std::size_t>(i)];
+    drive.root = detail::ConfiguredRoot(letter);
+    drive.directory.clear();
+    if (drive.root.empty()) continue;
+    if (fallback == 0 || letter == 'C') fallback = letter;
+    std::vector<std::string> names;
+    if (detail::NamesBelow(drive.root, working, names) && (!found || drive.root.size() > deepest)) {
+      found = true;
+      deepest = drive.root.size();
+      table.current = letter;
+      drive.directory = std::move(names);
+    }
+  }
+  if (!found) {
+    table.current = fallback == 0 ? 'C' : fallback;
+    detail::SyncWorkingDirectory();
+  }
+}
+
+char CurrentDrive() { return detail::CurrentLetter(); }
+
+bool DriveExists(char letter) { return detail::FindDrive(letter) != nullptr; }
+
+Error SelectDrive(char letter) {
+  if (detail::FindDrive(letter) == nullptr) return Error::InvalidDrive;
+  detail::SetCurrentLetter(letter);
+  detail::SyncWorkingDirectory();
+  return Error::None;
+}
+
+Outcome<std::string> CurrentDirectory(char drive_letter) {
+  DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);
+  if (drive == nullptr) return Error::InvalidDrive;
+  std::string path;
+  for (const std::string& name : drive->directory) {
+    if (!path.empty()) path += '\\';
+    path += UpperAscii(name);
+  }
+  return path;
+}
+
+Outcome<int64_t> FreeSpace(char drive_letter) {
+  constexpr int64_t kLargestReported = 2'147'483'647;
+  DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);
+  if (drive == nullptr) return Error::InvalidDrive;
+  Outcome<uint64_t> space = host::AvailableSpace(drive->root);
+  if (!space.ok()) return space.error;
+  return space.value > static_cast<uint64_t>(kLargestReported) ? kLargestReported
+                                                               : static_cast<int64_t>(space.value);
+}
+
+}  // namespace machine::dos

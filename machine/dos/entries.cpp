@@ -1,0 +1,59 @@
+// Operations on directory entries by name: delete, rename, attributes.
+#include <cerrno>
+#include <cstdio>
+
+#include "machine/dos/files.h"
+#include "machine/dos/host_fs.h"
+#include "machine/dos/path_resolution.h"
+
+namespace machine::dos {
+namespace {
+
+Error MissingError(const detail::Location& where) {
+  return where.name_error != Error::None ? where.name_error : Error::FileNotFound;
+}
+
+}  // namespace
+
+Error Delete(std::string_view path) {
+  Outcome<detail::Location> location = detail::Resolve(path);
+  if (!location.ok()) return location.error;
+  const detail::Location& where = location.value;
+  if (where.device != Device::kNone) return Error::AccessDenied;
+  if (!where.exists) return MissingError(where);
+  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
+  if (std::remove(where.host_path.c_str()) != 0) return FromErrno(errno);
+  return Error::None;
+}
+
+// A rename may move an entry to another directory of the same drive, never onto an
+// existing name.
+Error Rename(std::string_view from, std::string_view to) {
+  Outcome<detail::Location> source = detail::Resolve(from);
+  if (!source.ok()) return source.error;
+  if (source.value.device != Device::kNone) return Error::AccessDenied;
+  if (!source.value.exists) return MissingError(source.value);
+  Outcome<detail::Location> target = detail::Resolve(to);
+  if (!target.ok()) return target.error;
+  if (target.value.drive != source.value.drive) return Error::NotSameDevice;
+  if (target.value.name_error != Error::None) return target.value.name_error;
+  if (target.value.exists || target.value.device != Device::kNone) return Error::AccessDenied;
+  if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
+    return FromErrno(errno);
+  }
+  return Error::None;
+}
+
+Outcome<uint8_t> Attributes(std::string_view path) {
+  Outcome<detail::Location> location = detail::Resolve(path);
+  if (!location.ok()) return location.error;
+  const detail::Location& where = location.value;
+  if (where.device != Device::kNone) return uint8_t{0};
+  if (!where.exists) return MissingError(where);
+  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  if (!info) return Error::FileNotFound;
+  return detail::AttributesOf(where.names.empty() ? "" : where.names.back(), *info);
+}
+
+}  // namespace machine::dos

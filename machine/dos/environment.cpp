@@ -1,0 +1,171 @@
+#include "machine/dos/environment.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "machine/dos/files.h"
+#include "machine/dos/host_fs.h"
+
+extern char** environ;
+
+namespace machine::dos {
+namespace {
+
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
+struct DosEnvironment {
+  bool loaded = false;
+  Variables variables;          // in the order of the host environment
+  std::set<std::string> changed;  // names set or removed since start
+};
+
+std::vector<std::string> SplitList(std::string_view list, char separator) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = std::min(list.find(separator, start), list.size());
+    if (end > start) entries.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return entries;
+}
+
+std::string JoinList(const std::vector<std::string>& entries, char separator) {
+  std::string list;
+  for (const std::string& entry : entries) {
+    if (!list.empty()) list += separator;
+    list += entry;
+  }
+  return list;
+}
+
+bool StartsWithDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// Host PATH entries that no drive reaches (and relative ones) are left out.
+std::string DosPathList(std::string_view host_list) {
+  std::vector<std::string> entries;
+  auto add = [&entries](std::string_view host_directory) {
+    if (host_directory.empty() || host_directory[0] != '/') return;
+    Outcome<std::string> dos = DosPathOf(host_directory);
+    if (dos.ok() && std::find(entries.begin(), entries.end(), dos.value) == entries.end()) {
+      entries.push_back(dos.value);
+    }
+  };
+  for (const std::string& entry : SplitList(host_list, ':')) add(entry);
+  add(CompanionsDirectory());
+  return JoinList(entries, ';');
+}
+
+std::string HostPathList(std::string_view dos_list) {
+  std::vector<std::string> entries;
+  for (const std::string& entry : SplitList(dos_list, ';')) {
+    Outcome<std::string> host = HostPath(entry);
+    if (host.ok()) entries.push_back(host.value);
+  }
+  return JoinList(entries, ':');
+}
+
+std::string DefaultComspec() {
+  Outcome<std::string> dos = DosPathOf(host::Join(CompanionsDirectory(), "COMMAND.COM"));
+  return dos.ok() ? dos.value : std::string();
+}
+
+std::string DosComspec(std::string_view host_value) {
+  if (StartsWithDriveLetter(host_value)) return std::string(host_value);
+  Outcome<std::string> dos = DosPathOf(host_value);
+  return dos.ok() ? dos.value : DefaultComspec();
+}
+
+std::string ToHostForm(std::string_view name, std::string_view dos_value) {
+  if (name == "PATH") return HostPathList(dos_value);
+  if (name == "COMSPEC") {
+    Outcome<std::string> host = HostPath(dos_value);
+    return host.ok() ? host.value : std::string(dos_value);
+  }
+  return std::string(dos_value);
+}
+
+Variables HostVariables() {
+  Variables variables;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text = *entry;
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    variables.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+  }
+  return variables;
+}
+
+Variables::iterator FindVariable(Variables& variables, std::string_view name) {
+  return std::find_if(variables.begin(), variables.end(),
+                      [name](const auto& variable) { return variable.first == name; });
+}
+
+DosEnvironment& Environment() {
+  static DosEnvironment environment;
+  if (environment.loaded) return environment;
+  environment.loaded = true;
+  environment.variables = HostVariables();
+  Variables& variables = environment.variables;
+  auto path = FindVariable(variables, "PATH");
+  std::string dos_path = DosPathList(path == variables.end() ? "" : path->second);
+  if (path == variables.end()) {
+    variables.emplace_back("PATH", dos_path);
+  } else {
+    path->second = dos_path;
+  }
+  auto comspec = FindVariable(variables, "COMSPEC");
+  if (comspec == variables.end()) {
+    variables.emplace_back("COMSPEC", DefaultComspec());
+  } else {
+    comspec->second = DosComspec(comspec->second);
+  }
+  return environment;
+}
+
+}  // namespace
+
+std::optional<std::string> GetEnvironment(std::string_view name) {
+  Variables& variables = Environment().variables;
+  auto found = FindVariable(variables, name);
+  if (found == variables.end()) return std::nullopt;
+  return found->second;
+}
+
+void SetEnvironment(std::string_view name, std::string_view value) {
+  DosEnvironment& environment = Environment();
+  environment.changed.emplace(name);
+  auto found = FindVariable(environment.variables, name);
+  if (value.empty()) {
+    if (found != environment.variables.end()) environment.variables.erase(found);
+  } else if (found == environment.variables.end()) {
+    environment.variables.emplace_back(name, value);
+  } else {
+    found->second = value;
+  }
+}
+
+// Unchanged variables keep their host values (an unchanged PATH keeps even the
+// entries no drive reaches); COMSPEC always names the interpreter the DOS side sees.
+std::vector<std::string> ChildEnvironment() {
+  DosEnvironment& environment = Environment();
+  Variables variables = HostVariables();
+  std::set<std::string> replace = environment.changed;
+  replace.emplace("COMSPEC");
+  for (const std::string& name : replace) {
+    auto host = FindVariable(variables, name);
+    if (host != variables.end()) variables.erase(host);
+    auto dos = FindVariable(environment.variables, name);
+    if (dos != environment.variables.end()) variables.emplace_back(name, ToHostForm(name, dos->second));
+  }
+  std::vector<std::string> result;
+  result.reserve(variables.size());
+  for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
+  return result;
+}
+
+}  // namespace machine::dos

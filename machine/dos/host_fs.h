@@ -1,0 +1,43 @@
+// The few host file-system calls the DOS layer is built on, behind one header.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/dos/error.h"
+
+namespace machine::dos::host {
+
+struct EntryInfo {
+  bool is_directory = false;
+  bool is_regular = false;
+  bool writable = false;  // has a write permission bit and the user may write it
+  uint64_t size = 0;
+  std::time_t modified = 0;
+};
+
+// The entry a path names (symbolic links followed); nothing when it does not exist.
+std::optional<EntryInfo> Inspect(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// The names in a host directory in byte order, without "." and "..".
+Outcome<std::vector<std::string>> ListDirectory(const std::string& path);
+
+// "dir/name", without doubling the slash after the root.
+std::string Join(std::string_view directory, std::string_view name);
+
+// An absolute path with ".", ".." and repeated slashes removed and the symbolic links
+// of its existing part resolved; relative paths start at the working directory.
+std::string Canonical(std::string_view path);
+
+// The host working directory, or "/" when it cannot be read.
+std::string WorkingDirectory();
+
+// The bytes the user may still write on the file system holding the path.
+Outcome<uint64_t> AvailableSpace(const std::string& path);
+
+}  // namespace machine::dos::host

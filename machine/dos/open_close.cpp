@@ -1,0 +1,122 @@
+// Opening, creating and closing handles.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "machine/dos/files.h"
+#include "machine/dos/handle_table.h"
+#include "machine/dos/host_fs.h"
+#include "machine/dos/path_resolution.h"
+
+namespace machine::dos {
+namespace {
+
+using detail::OpenFile;
+
+constexpr uint8_t kAccessMask = 0x07;
+constexpr uint8_t kSharingShift = 4;
+
+Access AccessOf(uint8_t mode) { return static_cast<Access>(mode & kAccessMask); }
+
+Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
+  OpenFile file;
+  file.device = device;
+  file.mode = mode;
+  if (device == Device::kPrinter) {
+    if (AccessOf(mode) == kRead) return Error::AccessDenied;
+    Outcome<int> job = OpenPrinterJob();
+    if (!job.ok()) return job.error;
+    file.printer_job = job.value;
+    Outcome<Handle> handle = detail::AddHandle(file);
+    if (!handle.ok()) ClosePrinterJob(job.value);
+    return handle;
+  }
+  return detail::AddHandle(file);
+}
+
+Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) {
+  int fd = ::open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno);
+  OpenFile file;
+  file.fd = fd;
+  file.mode = mode;
+  struct stat st {};
+  file.regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  Outcome<Handle> handle = detail::AddHandle(file);
+  if (!handle.ok()) ::close(fd);
+  return handle;
+}
+
+int HostFlags(Access access) {
+  switch (access) {
+    case kRead: return O_RDONLY;
+    case kWrite: return O_WRONLY;
+    case kReadWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+// Without write permission the file is read-only to DOS, whoever the user is.
+bool IsReadOnly(const host::EntryInfo& info) { return info.is_regular && !info.writable; }
+
+}  // namespace
+
+Outcome<Handle> Open(std::string_view path, uint8_t mode) {
+  if (AccessOf(mode) > kReadWrite || (mode >> kSharingShift) > kDenyNone) {
+    return Error::InvalidAccessCode;
+  }
+  Outcome<detail::Location> location = detail::Resolve(path);
+  if (!location.ok()) return location.error;
+  const detail::Location& where = location.value;
+  if (where.device != Device::kNone) return OpenDevice(where.device, mode);
+  if (!where.exists) {
+    return where.name_error != Error::None ? where.name_error : Error::FileNotFound;
+  }
+  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  if (!info) return Error::FileNotFound;
+  if (info->is_directory) return Error::AccessDenied;
+  if (AccessOf(mode) != kRead && IsReadOnly(*info)) return Error::AccessDenied;
+  return OpenHost(where.host_path, HostFlags(AccessOf(mode)), mode);
+}
+
+Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
+  const uint8_t mode = OpenMode(kReadWrite, kCompatibility);
+  Outcome<detail::Location> location = detail::Resolve(path);
+  if (!location.ok()) return location.error;
+  const detail::Location& where = location.value;
+  if (where.device != Device::kNone) return OpenDevice(where.device, mode);
+  if (where.name_error != Error::None) return where.name_error;
+  if (std::optional<host::EntryInfo> info = host::Inspect(where.host_path)) {
+    if (info->is_directory || IsReadOnly(*info)) return Error::AccessDenied;
+  }
+  Outcome<Handle> handle = OpenHost(where.host_path, O_RDWR | O_CREAT | O_TRUNC, mode);
+  if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
+    // The new file is read-only from now on; this handle may still write it.
+    struct stat st {};
+    const OpenFile* file = detail::FindHandle(handle.value);
+    if (fstat(file->fd, &st) == 0) fchmod(file->fd, st.st_mode & ~static_cast<mode_t>(0222));
+  }
+  return handle;
+}
+
+Error Close(Handle handle) {
+  OpenFile* file = detail::FindHandle(handle);
+  if (file == nullptr) return Error::InvalidHandle;
+  Error result = Error::None;
+  if (file->device == Device::kPrinter) {
+    result = ClosePrinterJob(file->printer_job);
+  } else if (file->device == Device::kNone && file->owns_fd && ::close(file->fd) != 0) {
+    result = FromErrno(errno);
+  }
+  detail::FreeHandle(handle);
+  return result;
+}
+
+uint8_t OpenModeOf(Handle handle) {
+  const OpenFile* file = detail::FindHandle(handle);
+  return file == nullptr ? 0 : file->mode;
+}
+
+}  // namespace machine::dos

@@ -1,0 +1,172 @@
+#include "machine/dos/path_resolution.h"
+
+#include "machine/dos/drive_table.h"
+#include "machine/dos/files.h"
+#include "machine/dos/host_fs.h"
+#include "machine/dos/names.h"
+
+namespace machine::dos {
+namespace detail {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' && UpperAscii(path[0]) >= 'A' && UpperAscii(path[0]) <= 'Z';
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      if (i > start) components.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return components;
+}
+
+// Moves names one step along a directory component; false when it leads nowhere.
+bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component) {
+  if (component == ".") return true;
+  if (component == "..") {
+    if (names.empty()) return false;
+    names.pop_back();
+    return true;
+  }
+  std::string directory = HostPathBelow(drive, names);
+  std::optional<std::string> entry = LookupEntry(directory, component);
+  if (!entry || !host::IsDirectory(host::Join(directory, *entry))) return false;
+  names.push_back(*entry);
+  return true;
+}
+
+void ResolveLastName(const DriveState& drive, std::string_view component, Location& location) {
+  std::string directory = HostPathBelow(drive, location.names);
+  location.device = DeviceNamed(component);
+  std::optional<std::string> entry = LookupEntry(directory, component);
+  if (!entry) {
+    Outcome<std::string> short_name = ShortNameFor(component);
+    if (!short_name.ok()) {
+      location.name_error = short_name.error;
+      entry = std::string(component);
+    } else {
+      entry = LookupEntry(directory, short_name.value);
+      if (!entry) entry = short_name.value;
+    }
+  }
+  location.exists = location.device == Device::kNone && host::Inspect(host::Join(directory, *entry));
+  location.names.push_back(*entry);
+}
+
+}  // namespace
+
+std::optional<std::string> LookupEntry(const std::string& host_directory, std::string_view name) {
+  if (host::Inspect(host::Join(host_directory, name))) return std::string(name);
+  Outcome<std::vector<std::string>> entries = host::ListDirectory(host_directory);
+  if (!entries.ok()) return std::nullopt;
+  std::string wanted = UpperAscii(name);
+  for (const std::string& entry : entries.value) {
+    if (entry.size() == wanted.size() && UpperAscii(entry) == wanted) return entry;
+  }
+  return std::nullopt;
+}
+
+Outcome<Location> Resolve(std::string_view dos_path) {
+  Location location;
+  location.drive = HasDriveLetter(dos_path) ? UpperAscii(dos_path[0]) : CurrentLetter();
+  if (HasDriveLetter(dos_path)) dos_path.remove_prefix(2);
+  DriveState* drive = FindDrive(location.drive);
+  if (drive == nullptr) return Error::InvalidDrive;
+
+  bool from_root = !dos_path.empty() && IsSeparator(dos_path[0]);
+  if (!from_root) location.names = drive->directory;
+  std::vector<std::string_view> components = SplitComponents(dos_path);
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    if (!StepInto(*drive, location.names, components[i])) return Error::PathNotFound;
+  }
+
+  if (components.empty() || components.back() == "." || components.back() == "..") {
+    if (!components.empty() && !StepInto(*drive, location.names, components.back())) {
+      return Error::PathNotFound;
+    }
+    location.host_path = HostPathBelow(*drive, location.names);
+    if (!host::IsDirectory(location.host_path)) return Error::PathNotFound;
+    location.exists = true;
+    return location;
+  }
+  ResolveLastName(*drive, components.back(), location);
+  location.host_path = HostPathBelow(*drive, location.names);
+  return location;
+}
+
+uint8_t AttributesOf(std::string_view host_name, const host::EntryInfo& info) {
+  uint8_t attributes = 0;
+  if (info.is_directory) {
+    attributes |= attr::kDirectory;
+  } else {
+    attributes |= attr::kArchive;
+    if (!info.writable) attributes |= attr::kReadOnly;
+  }
+  bool dot_entry = host_name == "." || host_name == "..";
+  if (!host_name.empty() && host_name[0] == '.' && !dot_entry) attributes |= attr::kHidden;
+  return attributes;
+}
+
+PathTail SplitLastName(std::string_view dos_path) {
+  std::size_t separator = dos_path.find_last_of("\\/");
+  std::size_t cut = separator != std::string_view::npos ? separator + 1
+                    : HasDriveLetter(dos_path)            ? 2
+                                                          : 0;
+  return {std::string(dos_path.substr(0, cut)), std::string(dos_path.substr(cut))};
+}
+
+}  // namespace detail
+
+Outcome<std::string> HostPath(std::string_view dos_path) {
+  Outcome<detail::Location> location = detail::Resolve(dos_path);
+  if (!location.ok()) return location.error;
+  if (location.value.device == Device::kNull) return std::string("/dev/null");
+  if (location.value.device == Device::kPrinter) return Error::AccessDenied;
+  if (location.value.name_error != Error::None) return location.value.name_error;
+  return location.value.host_path;
+}
+
+Outcome<std::string> AbsolutePath(std::string_view dos_path) {
+  Outcome<detail::Location> location = detail::Resolve(dos_path);
+  if (!location.ok()) return location.error;
+  if (location.value.name_error != Error::None) return location.value.name_error;
+  std::string path = std::string(1, location.value.drive) + ":";
+  for (const std::string& name : location.value.names) path += "\\" + UpperAscii(name);
+  if (location.value.names.empty()) path += '\\';
+  return path;
+}
+
+// Keeps the host's spelling of each name, so that the DOS form leads back to the
+// same host entry even where names differ only in case.
+Outcome<std::string> DosPathOf(std::string_view host_path) {
+  std::string canonical = host::Canonical(host_path);
+  char best = 0;
+  std::size_t best_length = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    detail::DriveState* drive = detail::FindDrive(letter);
+    if (drive == nullptr) continue;
+    const std::string& root = drive->root;
+    bool inside = canonical == root ||
+                  (canonical.compare(0, root.size(), root) == 0 &&
+                   (root == "/" || canonical[root.size()] == '/'));
+    if (inside && (best == 0 || root.size() > best_length)) {
+      best = letter;
+      best_length = root.size();
+    }
+  }
+  if (best == 0) return Error::PathNotFound;
+  std::string rest = canonical.substr(best_length);
+  if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+  std::string path = std::string(1, best) + ":\\";
+  for (char c : rest) path += c == '/' ? '\\' : c;
+  return path;
+}
+
+}  // namespace machine::dos
