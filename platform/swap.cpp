@@ -1,0 +1,47 @@
+// The swap-and-run service. Here the program stays in memory while the command
+// interpreter runs (a child process needs no room made for it), so the swap file
+// name, the amount of memory, the resident copy's identification and the EMS and
+// XMS permissions are accepted and change nothing, and no swap file is ever made.
+#include "platform/swap.h"
+
+#include <string>
+
+#include "machine/dos/environment.h"
+#include "machine/dos/error.h"
+#include "machine/process/child.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kLongestCommand = 124;
+
+// Whether the last run was ended through the hot key.
+bool last_run_interrupted = false;
+
+}  // namespace
+
+// The status is 0 when the command interpreter ran, otherwise the DOS error that
+// kept it from running (1 for a command that is too long).
+uint16_t SwapAndRun(std::string_view /*swap_file*/, uint8_t hot_key_shift_mask,
+                    uint8_t hot_key_scan, uint16_t /*kilobytes*/, uint16_t /*identification*/,
+                    uint16_t /*ems_allowed*/, uint16_t /*xms_allowed*/, std::string_view command) {
+  last_run_interrupted = false;
+  if (command.size() > kLongestCommand) {
+    return static_cast<uint16_t>(machine::dos::Error::InvalidFunction);
+  }
+  std::optional<std::string> comspec = machine::dos::GetEnvironment("COMSPEC");
+  if (!comspec || comspec->empty()) return static_cast<uint16_t>(machine::dos::Error::FileNotFound);
+
+  std::vector<std::string> tail = machine::SplitCommandTail("/c " + std::string(command));
+  machine::ChildOutcome outcome =
+      machine::RunChild(*comspec, tail, machine::HotKey{hot_key_shift_mask, hot_key_scan});
+  if (outcome.start_error != machine::dos::Error::None) {
+    return static_cast<uint16_t>(outcome.start_error);
+  }
+  last_run_interrupted = outcome.interrupted;
+  return 0;
+}
+
+uint16_t SwapFinish() { return last_run_interrupted ? 0 : 1; }
+
+}  // namespace platform
