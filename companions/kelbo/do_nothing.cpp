@@ -1,0 +1,2 @@
+// The tape drive needs no preparing before a search nor releasing after it.
+int main() { return 0; }

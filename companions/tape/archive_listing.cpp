@@ -1,0 +1,96 @@
+#include "companions/tape/archive_listing.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <string_view>
+
+namespace tape {
+namespace {
+
+// "./a//b/c.txt" -> directory "a/b", name "c.txt".
+Member MemberAt(std::string_view path) {
+  std::string clean;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!clean.empty()) clean += '/';
+      clean += part;
+    }
+    start = end + 1;
+  }
+  Member member;
+  const std::size_t slash = clean.rfind('/');
+  if (slash == std::string::npos) {
+    member.name = clean;
+  } else {
+    member.directory = clean.substr(0, slash);
+    member.name = clean.substr(slash + 1);
+  }
+  return member;
+}
+
+const char* PathOf(archive_entry* entry) {
+  const char* path = archive_entry_pathname(entry);
+  return path != nullptr ? path : archive_entry_pathname_utf8(entry);
+}
+
+// A size the header does not give (a zip member read as a stream) is counted.
+bool ReadSize(archive* reader, archive_entry* entry, uint64_t& size) {
+  if (archive_entry_size_is_set(entry)) {
+    size = static_cast<uint64_t>(archive_entry_size(entry));
+    return archive_read_data_skip(reader) == ARCHIVE_OK;
+  }
+  size = 0;
+  const void* block = nullptr;
+  std::size_t length = 0;
+  la_int64_t offset = 0;
+  int status = ARCHIVE_OK;
+  while ((status = archive_read_data_block(reader, &block, &length, &offset)) == ARCHIVE_OK) {
+    size = static_cast<uint64_t>(offset) + length;
+  }
+  return status == ARCHIVE_EOF;
+}
+
+std::string ErrorOf(archive* reader) {
+  const char* text = archive_error_string(reader);
+  return text != nullptr ? text : "unreadable archive";
+}
+
+}  // namespace
+
+archive* NewArchiveReader() {
+  archive* reader = archive_read_new();
+  archive_read_support_filter_all(reader);
+  archive_read_support_format_all(reader);
+  return reader;
+}
+
+bool ListFiles(archive* reader, std::vector<Member>& files, std::string& error) {
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF) return true;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      error = ErrorOf(reader);
+      return false;
+    }
+    const char* path = PathOf(entry);
+    const bool listed = archive_entry_filetype(entry) == AE_IFREG && path != nullptr;
+    Member member = listed ? MemberAt(path) : Member{};
+    uint64_t size = 0;
+    if (!ReadSize(reader, entry, size)) {
+      error = ErrorOf(reader);
+      return false;
+    }
+    if (!listed || member.name.empty()) continue;
+    member.size = size;
+    member.modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
+    files.push_back(std::move(member));
+  }
+}
+
+}  // namespace tape

@@ -1,0 +1,147 @@
+// A tape device read as the drive gives it: each read returns one block, a read of
+// 0 bytes is a filemark, and two filemarks in a row (or an error there) end the
+// recorded part of the tape. Each tape file is handed to the archive reader as one
+// stream; its first bytes are kept for the volume label.
+#include <archive.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mtio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "companions/tape/tape.h"
+#include "companions/tape/volume_label.h"
+
+namespace tape {
+namespace {
+
+// Large enough for a variable-size block, a multiple of every fixed block size.
+constexpr std::size_t kDeviceBlock = 256 * 1024;
+// Enough compressed bytes to hold a whole first compression block.
+constexpr std::size_t kLabelBytes = 4 * 1024 * 1024;
+
+struct TapeStream {
+  int fd = -1;
+  std::vector<uint8_t> block = std::vector<uint8_t>(kDeviceBlock);
+  std::size_t block_length = 0;
+  bool block_pending = false;  // the block read to see that a volume starts
+  bool at_filemark = false;
+  int read_errno = 0;
+  std::vector<uint8_t> first_bytes;
+};
+
+struct Device {
+  int fd;
+  explicit Device(int descriptor) : fd(descriptor) {}
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+  ~Device() { close(fd); }
+};
+
+la_ssize_t ReadBlock(archive* reader, void* data, const void** buffer) {
+  auto& stream = *static_cast<TapeStream*>(data);
+  *buffer = stream.block.data();
+  if (stream.block_pending) {
+    stream.block_pending = false;
+  } else if (stream.at_filemark) {
+    return 0;
+  } else {
+    const ssize_t got = read(stream.fd, stream.block.data(), stream.block.size());
+    if (got < 0) {
+      archive_set_error(reader, errno, "tape read error: %s", std::strerror(errno));
+      return -1;
+    }
+    stream.block_length = static_cast<std::size_t>(got);
+    stream.at_filemark = got == 0;
+  }
+  const std::size_t room = kLabelBytes - std::min(kLabelBytes, stream.first_bytes.size());
+  const std::size_t keep = std::min(room, stream.block_length);
+  stream.first_bytes.insert(stream.first_bytes.end(), stream.block.begin(),
+                            stream.block.begin() + static_cast<std::ptrdiff_t>(keep));
+  return static_cast<la_ssize_t>(stream.block_length);
+}
+
+// Reads the first block of the next tape file. False at the end of the recorded
+// tape; error is set when the very first read fails.
+bool StartVolume(TapeStream& stream, bool first, std::string& error) {
+  stream.at_filemark = false;
+  stream.first_bytes.clear();
+  const ssize_t got = read(stream.fd, stream.block.data(), stream.block.size());
+  if (got < 0 && first) error = std::string("cannot read the tape: ") + std::strerror(errno);
+  if (got <= 0) return false;
+  stream.block_length = static_cast<std::size_t>(got);
+  stream.block_pending = true;
+  return true;
+}
+
+// Moves past the filemark that ends the current tape file.
+void SkipRestOfVolume(TapeStream& stream) {
+  stream.block_pending = false;
+  if (stream.at_filemark) return;
+  mtop forward{MTFSF, 1};
+  if (ioctl(stream.fd, MTIOCTOP, &forward) != 0) {
+    while (read(stream.fd, stream.block.data(), stream.block.size()) > 0) {
+    }
+  }
+  stream.at_filemark = true;
+}
+
+bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {
+  std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
+  const std::string title = "Volume " + std::to_string(number);
+  bool ok = archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr) == ARCHIVE_OK;
+  if (!ok) {
+    const char* text = archive_error_string(reader.get());
+    error = text != nullptr ? text : "cannot open";
+  } else {
+    ok = ListFiles(reader.get(), volume.files, error);
+  }
+  if (!ok) {
+    error = title + ": " + error;
+    return false;
+  }
+  volume.title = LabelOfArchiveStart(stream.first_bytes).value_or(title);
+  return true;
+}
+
+}  // namespace
+
+bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, std::vector<Volume>& volumes,
+                       std::string& error) {
+  const int fd = open(device.c_str(), O_RDONLY);
+  if (fd < 0) {
+    error = "cannot open the tape " + device + ": " + std::strerror(errno);
+    return false;
+  }
+  const Device guard(fd);
+  mtop rewind{MTREW, 1};
+  ioctl(fd, MTIOCTOP, &rewind);  // fails harmlessly on a pipe
+  TapeStream stream;
+  stream.fd = fd;
+  for (uint32_t number = 1;; ++number) {
+    if (!StartVolume(stream, number == 1, error)) {
+      if (!error.empty()) return false;
+      const uint32_t count = number - 1;
+      if (count == 0) {
+        error = "the tape " + device + " holds no volumes";
+      } else if (!choice.all) {
+        error = "no volume " + std::to_string(choice.number) + ": the tape holds " + std::to_string(count) +
+                (count == 1 ? " volume" : " volumes");
+      }
+      return error.empty();
+    }
+    if (choice.all || number == choice.number) {
+      Volume volume;
+      if (!ListVolume(stream, number, volume, error)) return false;
+      volumes.push_back(std::move(volume));
+      if (!choice.all) return true;
+    }
+    SkipRestOfVolume(stream);
+  }
+}
+
+}  // namespace tape

@@ -1,0 +1,105 @@
+#include "companions/tape/listing_lines.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace tape {
+namespace {
+
+constexpr std::size_t kMaxTitle = 255 - 14;
+constexpr std::size_t kSizeColumns = 13;
+
+// The code page 437 byte of one UTF-8 character, if it has one.
+std::optional<char> Cp437Of(std::string_view utf8) {
+  static const iconv_t converter = iconv_open("CP437", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string input(utf8);
+  char output = 0;
+  char* in = input.data();
+  char* out = &output;
+  std::size_t in_left = input.size();
+  std::size_t out_left = 1;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || out_left != 0) {
+    return std::nullopt;
+  }
+  return output;
+}
+
+// The length of a well-formed multi-byte UTF-8 sequence at text[i], or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<uint8_t>(text[i]);
+  const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<uint8_t>(text[i]) < 0x80) {
+      ++i;
+    } else if (const std::size_t length = Utf8Length(text, i); length > 0) {
+      i += length;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Text that is not UTF-8 is taken to be code page 437 already.
+std::string PrintableTitle(std::string_view title) {
+  const bool utf8 = IsUtf8(title);
+  std::string safe;
+  for (std::size_t i = 0; i < title.size() && safe.size() < kMaxTitle;) {
+    const auto c = static_cast<uint8_t>(title[i]);
+    if (c < 0x20 || c == 0x7F) {
+      safe += '?';
+      ++i;
+    } else if (c < 0x80 || !utf8) {
+      safe += static_cast<char>(c);
+      ++i;
+    } else {
+      const std::size_t length = Utf8Length(title, i);
+      safe += Cp437Of(title.substr(i, length)).value_or('?');
+      i += length;
+    }
+  }
+  return safe;
+}
+
+}  // namespace
+
+std::string TitleLine(std::string_view title) { return "Volume title: " + PrintableTitle(title); }
+
+std::string GroupedNumber(uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string FileLine(std::string_view short_name, uint64_t size, std::time_t modified) {
+  // Past 9,999,999,999 the separators give way to digits; past 13 digits the column is full.
+  std::string size_text = GroupedNumber(size);
+  if (size_text.size() > kSizeColumns) size_text = std::to_string(size);
+  if (size_text.size() > kSizeColumns) size_text = std::string(kSizeColumns, '9');
+  std::tm local{};
+  localtime_r(&modified, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char line[64];
+  std::snprintf(line, sizeof line, "%-12.12s %13s  %02d-%02d-%02d  %2d:%02d%c",
+                std::string(short_name).c_str(), size_text.c_str(), local.tm_mon + 1, local.tm_mday,
+                local.tm_year % 100, hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
+  return line;
+}
+
+}  // namespace tape

@@ -1,0 +1,43 @@
+// TAPE.EXE search PATTERN [/s] [/v=N] [/p] [/l=FILE]: lists the files of the tape
+// named by the TAPE variable, volume by volume, as lines ended by CR LF.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "companions/tape/command_line.h"
+#include "companions/tape/search.h"
+#include "companions/tape/tape.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "TAPE: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Member names in UTF-8 (pax, zip) reach us as they are stored.
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  const tape::ParsedCommand command = tape::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!command.error.empty()) return Fail(command.error);
+
+  std::string error;
+  tape::Tape tape;
+  if (!tape::OpenTape(std::getenv("TAPE"), tape, error)) return Fail(error);
+  const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
+                                  tape::SearchedVolume(command.request)};
+  // Every chosen volume is read before anything is printed, so that a tape that
+  // fails part of the way gives no listing at all.
+  std::vector<tape::Volume> volumes;
+  if (!tape::ReadVolumes(tape, choice, volumes, error)) return Fail(error);
+
+  for (const std::string& line : tape::SearchLines(volumes, command.request)) {
+    std::fputs(line.c_str(), stdout);
+    std::fputs("\r\n", stdout);
+  }
+  return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the listing");
+}

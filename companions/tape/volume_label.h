@@ -1,0 +1,23 @@
+// The GNU tar volume label: a header of type 'V' as the first block of a volume.
+// The archive reader passes over it, so it is read from the raw (decompressed)
+// first block.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tape {
+
+constexpr std::size_t kTarBlock = 512;
+
+// The label of a first header block: a tar header with a good checksum and type 'V'.
+std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block);
+
+// The label of the archive in a host file, or of an archive whose first bytes are
+// given (compressed or not).
+std::optional<std::string> LabelOfArchiveFile(const std::string& host_path);
+std::optional<std::string> LabelOfArchiveStart(std::span<const uint8_t> first_bytes);
+
+}  // namespace tape
