@@ -1,0 +1,40 @@
+// The installer's main flow and the state of its one run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "install/screen.h"
+
+namespace install {
+
+struct RunState {
+  std::string command_shell;
+  char source_drive = 'A';
+  std::string start_dir;
+  std::string target_path;
+  int file_count = 0;
+  int disk_number = 1;
+  bool step_failed = false;
+  uint16_t extract_result = 0;
+  bool aborted = false;
+  WindowRec status_window{0, 16, 6, 50, 3};
+  WindowRec door_window{0, 25, 15, 30, 3};
+};
+
+RunState& Run();
+
+// The steps of the run, in order.
+void StartRun();
+void ShowStartScreen();
+// True when a path was accepted, false when the user left with Esc.
+bool AskTargetPath();
+// Whether the target path P (spaces removed) may be used; shows the refusal.
+bool ValidateTarget(const std::string& path);
+// The end of every run: the screen cleared to light grey on black, exit code 0.
+[[noreturn]] void EndRun();
+
+// The whole program.
+[[noreturn]] void RunInstaller();
+
+}  // namespace install

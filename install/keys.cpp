@@ -1,0 +1,143 @@
+#include "install/keys.h"
+
+#include <optional>
+
+#include "machine/console/clock.h"
+#include "machine/console/keyboard.h"
+#include "machine/console/mouse.h"
+
+namespace install {
+namespace {
+
+constexpr int kCentreColumn = 40;
+constexpr int kCentreRow = 13;
+
+InputState gInput;
+int gLastKey = 0;
+bool gLastExtended = false;
+int gLastMouseKey = 0;
+std::optional<machine::MousePress> gPendingPress;
+
+bool MousePressWaiting() {
+  if (!gPendingPress) gPendingPress = machine::TakeMousePress();
+  return gPendingPress.has_value();
+}
+
+bool MouseActivity() {
+  if (!gInput.mouse_present) return false;
+  if (MousePressWaiting()) return true;
+  const machine::MouseState state = machine::ReadMouse();
+  return state.buttons != 0 || state.column != kCentreColumn || state.row != kCentreRow;
+}
+
+int ButtonKey(uint8_t buttons) {
+  if (buttons == machine::button::kLeft) return keycode::kEnter;
+  if (buttons == machine::button::kRight) return keycode::kEscape;
+  return keycode::kF1;
+}
+
+// The buttons held now, or of a press that came and went between two looks.
+uint8_t ReadButtons() {
+  if (gPendingPress) {
+    const uint8_t buttons = gPendingPress->button;
+    gPendingPress.reset();
+    return buttons;
+  }
+  uint8_t first = machine::ReadMouse().buttons;
+  if (first == 0) return 0;
+  machine::Delay(50);
+  const uint8_t second = machine::ReadMouse().buttons;
+  if (second != 0) first = second;
+  while (machine::ReadMouse().buttons != 0) machine::Delay(10);
+  return first;
+}
+
+int PointerKey(const machine::MouseState& state) {
+  const int horizontal = state.column > kCentreColumn   ? keycode::kRight
+                         : state.column < kCentreColumn ? keycode::kLeft
+                                                        : 0;
+  const int vertical = state.row > kCentreRow ? keycode::kDown : state.row < kCentreRow ? keycode::kUp : 0;
+  const bool horizontal_first = gLastMouseKey == keycode::kLeft || gLastMouseKey == keycode::kRight;
+  if (horizontal_first) return horizontal != 0 ? horizontal : vertical;
+  return vertical != 0 ? vertical : horizontal;
+}
+
+// A key made from the mouse, or 0 when the mouse says nothing.
+int MouseKey() {
+  if (!MouseActivity()) return 0;
+  const uint8_t buttons = ReadButtons();
+  const int key = buttons != 0 ? ButtonKey(buttons) : PointerKey(machine::ReadMouse());
+  if (key != 0) {
+    gLastMouseKey = key;
+    machine::SetMousePosition(kCentreColumn, kCentreRow);
+  }
+  return key;
+}
+
+int KeyboardKey() {
+  const machine::KeyWord word = machine::ReadKey();
+  const uint8_t character = machine::KeyCharacter(word);
+  const bool extended = character == 0 || (gInput.enhanced_keyboard && character == 0xE0);
+  gLastExtended = extended;
+  return extended ? machine::KeyScan(word) + 128 : character;
+}
+
+}  // namespace
+
+InputState& Input() { return gInput; }
+
+void StartInput() {
+  gInput.insert_mode = false;
+  gInput.enhanced_keyboard = machine::EnhancedKeyboard();
+  gInput.mouse_present = machine::MousePresent();
+  gPendingPress.reset();
+  gLastMouseKey = 0;
+  if (gInput.mouse_present) machine::SetMousePosition(kCentreColumn, kCentreRow);
+}
+
+bool KeyWaiting() { return MouseActivity() || machine::KeyWaiting(); }
+
+int GetKeyCode() {
+  for (;;) {
+    while (!KeyWaiting()) machine::WaitForInput();
+    if (const int key = MouseKey(); key != 0) {
+      gLastExtended = key > 127;
+      return key;
+    }
+    if (machine::KeyWaiting()) return KeyboardKey();
+  }
+}
+
+bool LastKeyWasExtended() { return gLastExtended; }
+
+void FlushKeys() {
+  while (KeyWaiting()) GetKeyCode();
+}
+
+int LastKey() { return gLastKey; }
+void SetLastKey(int code) { gLastKey = code; }
+
+void Beep(int kind) {
+  switch (kind) {
+    case 0:
+    case 1:
+      machine::Sound(897, 500);
+      break;
+    case 2:
+      machine::Sound(200, 50);
+      break;
+    case 3:
+      machine::Sound(3500, 25);
+      break;
+    default:
+      break;
+  }
+}
+
+void WaitSeconds(double seconds) {
+  const int steps = static_cast<int>(seconds * 10);
+  for (int i = 0; i < steps && !KeyWaiting(); ++i) machine::Delay(100);
+}
+
+}  // namespace install
+
