@@ -95,9 +95,9 @@ using detail::DriveState;
 void ResetDrives() {
   detail::DriveTable& table = detail::Table();
   std::string working = host::WorkingDirectory();
-  std::size_t deepest = 0;
-  bool found = false;
+  char best = 0;
   char fallback = 0;
+  std::vector<std::string> best_names;
   for (int i = 0; i < detail::kDriveCount; ++i) {
     char letter = static_cast<char>('A' + i);
     DriveState& drive = table.drives[static_cast<std::size_t>(i)];
@@ -106,14 +106,17 @@ void ResetDrives() {
     if (drive.root.empty()) continue;
     if (fallback == 0 || letter == 'C') fallback = letter;
     std::vector<std::string> names;
-    if (detail::NamesBelow(drive.root, working, names) && (!found || drive.root.size() > deepest)) {
-      found = true;
-      deepest = drive.root.size();
-      table.current = letter;
-      drive.directory = std::move(names);
+    bool deeper = best == 0 || drive.root.size() > detail::FindDrive(best)->root.size();
+    if (deeper && detail::NamesBelow(drive.root, working, names)) {
+      best = letter;
+      best_names = std::move(names);
     }
   }
-  if (!found) {
+  if (best != 0) {
+    table.current = best;
+    detail::FindDrive(best)->directory = std::move(best_names);
+  } else {
+    // The working directory lies outside every drive: DOS starts at a drive's root.
     table.current = fallback == 0 ? 'C' : fallback;
     detail::SyncWorkingDirectory();
   }

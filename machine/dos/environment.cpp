@@ -105,8 +105,13 @@ Variables::iterator FindVariable(Variables& variables, std::string_view name) {
                       [name](const auto& variable) { return variable.first == name; });
 }
 
-DosEnvironment& Environment() {
+DosEnvironment& TheEnvironment() {
   static DosEnvironment environment;
+  return environment;
+}
+
+DosEnvironment& Environment() {
+  DosEnvironment& environment = TheEnvironment();
   if (environment.loaded) return environment;
   environment.loaded = true;
   environment.variables = HostVariables();
@@ -128,6 +133,8 @@ DosEnvironment& Environment() {
 }
 
 }  // namespace
+
+void ResetEnvironment() { TheEnvironment() = DosEnvironment{}; }
 
 std::optional<std::string> GetEnvironment(std::string_view name) {
   Variables& variables = Environment().variables;

@@ -23,4 +23,8 @@ std::string CompanionsDirectory();
 // PATH and COMSPEC turned back into host form.
 std::vector<std::string> ChildEnvironment();
 
+// Forgets the DOS view's changes and takes the host environment again (after
+// ResetDrives, and in tests).
+void ResetEnvironment();
+
 }  // namespace machine::dos

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "machine/dos/files.h"
+#include "temp_drive.h"
+
+namespace machine::dos {
+namespace {
+
+class PathResolution : public testing::TempDriveTest {};
+
+TEST_F(PathResolution, FindsExistingEntriesWithoutRegardToCase) {
+  MakeFile("Data/MyFile.dta");
+  MakeFile("Long Directory Name/some.long.file.name");
+  const std::pair<const char*, const char*> cases[] = {
+      {"data\\myfile.DTA", "Data/MyFile.dta"},
+      {"DATA/MYFILE.DTA", "Data/MyFile.dta"},
+      {"D:\\DATA\\MyFile.dta", "Data/MyFile.dta"},
+      {"\\long directory name\\SOME.LONG.FILE.NAME", "Long Directory Name/some.long.file.name"},
+      {"data\\.\\..\\Data\\myfile.dta", "Data/MyFile.dta"},
+  };
+  for (const auto& [dos, host] : cases) {
+    Outcome<std::string> path = HostPath(dos);
+    ASSERT_TRUE(path.ok()) << dos;
+    EXPECT_EQ(path.value, Host(host)) << dos;
+  }
+}
+
+TEST_F(PathResolution, PrefersTheExactNameThenTheFirstInNameOrder) {
+  MakeFile("aB");
+  MakeFile("ab");
+  EXPECT_EQ(HostPath("aB").value, Host("aB"));
+  EXPECT_EQ(HostPath("AB").value, Host("aB"));  // "aB" sorts before "ab"
+}
+
+TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
+  MakeDirectories("Sub");
+  EXPECT_EQ(HostPath("newlongname.text").value, Host("NEWLONGN.TEX"));
+  EXPECT_EQ(HostPath("sub\\report.txt").value, Host("Sub/REPORT.TXT"));
+  Outcome<Handle> created = Create("LongFileName.text");
+  ASSERT_TRUE(created.ok());
+  Close(created.value);
+  EXPECT_TRUE(HostExists("LONGFILE.TEX"));
+  // The long name now stands for the entry it was cut to.
+  EXPECT_EQ(HostPath("longfilename.textual").value, Host("LONGFILE.TEX"));
+}
+
+TEST_F(PathResolution, ReportsDosErrors) {
+  MakeFile("FILE.TXT");
+  MakeDirectories("SUB");
+  const std::pair<const char*, Error> cases[] = {
+      {"Q:\\FILE.TXT", Error::InvalidDrive},
+      {"NOSUCH\\FILE.TXT", Error::PathNotFound},
+      {"FILE.TXT\\X", Error::PathNotFound},  // a file is no directory
+      {"\\..\\FILE.TXT", Error::PathNotFound},
+      {"SUB\\..\\..\\FILE.TXT", Error::PathNotFound},
+      {"A+B.TXT", Error::PathNotFound},
+      {"SUB\\A B", Error::PathNotFound},
+  };
+  for (const auto& [dos, error] : cases) EXPECT_EQ(HostPath(dos).error, error) << dos;
+  EXPECT_EQ(Open("NOSUCH.TXT", OpenMode(kRead, kDenyNone)).error, Error::FileNotFound);
+  EXPECT_EQ(Open("NOSUCH\\X.TXT", OpenMode(kRead, kDenyNone)).error, Error::PathNotFound);
+  EXPECT_EQ(Create("WHAT?.TXT").error, Error::PathNotFound);
+  EXPECT_EQ(Create("A;B").error, Error::PathNotFound);
+}
+
+TEST_F(PathResolution, ExistingHostNamesOutsideTheDosSetStayReachable) {
+  MakeFile("a b+c.txt", "x");
+  Outcome<Handle> handle = Open("A B+C.TXT", OpenMode(kRead, kDenyNone));
+  ASSERT_TRUE(handle.ok());
+  Close(handle.value);
+}
+
+TEST_F(PathResolution, RootRelativePathsStartAtTheDriveRoot) {
+  MakeDirectories("SUB/DEEPER");
+  MakeFile("TOP.TXT");
+  ASSERT_EQ(ChangeDirectory("SUB\\DEEPER"), Error::None);
+  EXPECT_EQ(HostPath("\\TOP.TXT").value, Host("TOP.TXT"));
+  EXPECT_EQ(HostPath("/TOP.TXT").value, Host("TOP.TXT"));
+  EXPECT_EQ(HostPath("..\\..\\TOP.TXT").value, Host("TOP.TXT"));
+  EXPECT_EQ(HostPath("X").value, Host("SUB/DEEPER/X"));
+  EXPECT_EQ(AbsolutePath("..\\new.txt").value, "D:\\SUB\\NEW.TXT");
+  EXPECT_EQ(AbsolutePath("\\").value, "D:\\");
+}
+
+TEST_F(PathResolution, HostRootIsDriveCWithoutSettings) {
+  MakeFile("Sub/x");
+  // D: is the deeper match for the directory, but C: still reaches it by host path.
+  EXPECT_EQ(HostPath("C:" + Host("Sub/X")).value, Host("Sub/x"));
+  EXPECT_EQ(DosPathOf(Host("Sub/x")).value, "D:\\Sub\\x");
+  setenv("DOS_DRIVE_C", "", 1);
+  ResetDrives();
+  EXPECT_FALSE(DriveExists('C'));
+  EXPECT_EQ(DosPathOf("/usr").error, Error::PathNotFound);
+}
+
+TEST_F(PathResolution, StartsInTheDeepestDriveHoldingTheWorkingDirectory) {
+  MakeDirectories("Sub/Deeper");
+  std::filesystem::current_path(Host("Sub/Deeper"));
+  ResetDrives();
+  EXPECT_EQ(CurrentDrive(), 'D');
+  EXPECT_EQ(CurrentDirectory().value, "SUB\\DEEPER");
+  EXPECT_EQ(CurrentDirectory('C').value, "");
+  EXPECT_EQ(AbsolutePath("file").value, "D:\\SUB\\DEEPER\\FILE");
+}
+
+TEST_F(PathResolution, TheNullDeviceIsInEveryDirectory) {
+  MakeDirectories("SUB");
+  EXPECT_EQ(HostPath("SUB\\NUL").value, "/dev/null");
+  EXPECT_EQ(HostPath("nul.txt").value, "/dev/null");
+  Outcome<Handle> handle = Open("SUB\\NUL", OpenMode(kReadWrite, kDenyNone));
+  ASSERT_TRUE(handle.ok());
+  const uint8_t data[] = {1, 2, 3};
+  EXPECT_EQ(Write(handle.value, data).value, 3u);
+  uint8_t buffer[8];
+  EXPECT_EQ(Read(handle.value, buffer).value, 0u);
+  EXPECT_EQ(Close(handle.value), Error::None);
+  EXPECT_FALSE(HostExists("SUB/NUL"));
+}
+
+}  // namespace
+}  // namespace machine::dos
