@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "machine/console/video.h"
+#include "platform/capture_slots.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -13,6 +14,8 @@ std::array<std::optional<machine::VideoMemory>, kSlots> captures;
 
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kSlots; }
 }  // namespace
+
+void ClearCaptures() { captures = {}; }
 
 void CaptureScreen(int slot) {
   if (ValidSlot(slot)) captures[static_cast<std::size_t>(slot - 1)] = machine::Video();

@@ -2,6 +2,7 @@
 #include "machine/console/keyboard.h"
 #include "machine/console/mouse.h"
 #include "machine/console/video.h"
+#include "platform/capture_slots.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 
@@ -13,6 +14,7 @@ void StartScreenServices() {
   machine::MousePresent();
   machine::EnhancedKeyboard();
   ResetConsole();
+  ClearCaptures();
 }
 
 uint16_t ScreenSegment() { return machine::VideoSegment() == 0xB000 ? 0xB000 : 0xB800; }
