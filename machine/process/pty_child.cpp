@@ -24,7 +24,14 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 
 dos::Error CheckProgram(const std::string& host_program) {
   struct stat info {};
-  if (stat(host_program.c_str(), &info) != 0) return dos::FromErrno(errno);
+  if (stat(host_program.c_str(), &info) != 0) {
+    int failure = errno;
+    std::string directory = host_program.substr(0, host_program.find_last_of('/') + 1);
+    if (failure == ENOENT && !directory.empty() && stat(directory.c_str(), &info) != 0) {
+      return dos::Error::PathNotFound;
+    }
+    return dos::FromErrno(failure);
+  }
   if (S_ISDIR(info.st_mode)) return dos::Error::AccessDenied;
   return dos::Error::None;
 }

@@ -1,0 +1,28 @@
+// Runs the test child program headless, with the default drive setting, so that its
+// host path is also its DOS path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "machine/console/session.h"
+#include "machine/dos/files.h"
+
+namespace machine {
+
+inline const std::string kTestChild = PROCESS_TEST_CHILD;
+
+class ChildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+      unsetenv((std::string("DOS_DRIVE_") + drive).c_str());
+    }
+    dos::ResetDrives();
+    StartHeadless();
+  }
+};
+
+}  // namespace machine
