@@ -1,9 +1,10 @@
-// The "Sort Directory" command. The sorted records are written to a new file beside
-// the data file, which takes the data file's place only when it is complete, so that
-// an interruption at any moment leaves the whole old catalog or the whole new one.
+// The "Sort Directory" command. The sorted records go to a new file that takes the
+// data file's place only when it is complete (data_file_exchange.h), so that an
+// interruption leaves the whole old catalog or the whole new one.
 #include <string>
 
 #include "catalog/commands.h"
+#include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/messages.h"
 #include "catalog/record_file.h"
@@ -74,12 +75,6 @@ void Check(dos::Error error) {
   if (error != dos::Error::None) FileFailure(error);
 }
 
-// The complete new file takes the place of the data file.
-void ReplaceDataFile(std::string_view new_path, std::string_view data_path) {
-  Check(dos::Delete(data_path));
-  Check(dos::Rename(new_path, data_path));
-}
-
 void LeaveEmptyWorkFile() {
   const dos::Outcome<dos::Handle> created = dos::Create(kLeftoverWorkFile);
   if (!created.ok()) FileFailure(created.error);
@@ -96,7 +91,7 @@ void SortCatalog() {
   platform::HideCursor();
 
   const std::string data_path = shell::CurrentDataName + ".DTA";
-  const std::string new_path = shell::CurrentDataName + ".$$$";
+  FinishExchange(shell::CurrentDataName);
   DataFile data;
   if (data.Open(data_path) != dos::Error::None) {
     ShowError("Error - " + shell::CurrentDataName + ".DTA not found!");
@@ -117,9 +112,9 @@ void SortCatalog() {
 
   Check(data.Open(data_path));
   DropDuplicates(data, table);
-  WriteSorted(data, table, new_path);
+  WriteSorted(data, table, ExchangeFileFor(shell::CurrentDataName));
   data.Close();
-  ReplaceDataFile(new_path, data_path);
+  ReplaceDataFile(shell::CurrentDataName);
   LeaveEmptyWorkFile();
 }
 

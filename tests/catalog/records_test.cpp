@@ -28,10 +28,10 @@ std::array<uint8_t, N> FromHex(std::string_view hex) {
 }
 
 // CONFIG.SYS (11 characters with its blank), 1,234,567 bytes, "boot", volume 258.
-constexpr std::string_view kConfigRecord =
+const std::string kConfigRecord =
     "0B 434F4E4649472E53595320 00"  // name: length, 11 characters, 1 unused
     "87D61200"                      // size
-    "04 626F6F74 0000000000000000000000000000000000000000000000000000000000"
+    "04 626F6F74" + std::string(28 * 2, '0') +  // description: length, 4 characters, 28 unused
     "0201";                         // volume
 
 TEST(CatalogRecordLayout, DecodesEveryFieldAtItsOffset) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
+
+#include "catalog/records.h"
 
 namespace catalog {
 namespace {

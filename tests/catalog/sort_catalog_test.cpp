@@ -1,0 +1,147 @@
+// The "Sort Directory" command over catalogs in a DOS sandbox.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "catalog/commands.h"
+#include "catalog/data_file_exchange.h"
+#include "catalog/sort_table.h"
+#include "machine/console/headless.h"
+#include "machine/console/key_codes.h"
+#include "shell/program_state.h"
+#include "tests/catalog/catalog_fixture.h"
+#include "tests/support/dos_sandbox.h"
+
+namespace catalog {
+namespace {
+
+using fixture::Join;
+using fixture::Record;
+using test_support::DosSandbox;
+
+class SortCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::CommandLineParameter.clear();
+    shell::CurrentDataName = "DATA\\CAT";
+    sandbox_.WriteFile("DATA/CAT.IND", fixture::Title("T"));
+  }
+  void Catalog(const std::string& bytes) { sandbox_.WriteFile("DATA/CAT.DTA", bytes); }
+  std::string CatalogNow() { return sandbox_.ReadFile("DATA/CAT.DTA"); }
+
+  DosSandbox sandbox_;
+};
+
+TEST_F(SortCatalogTest, OrdersByNameAndKeepsOneOfEachName) {
+  const std::string c = Record("C.C ", 3, "", 0);
+  const std::string a_described = Record("A.A ", 1, "x", 1);
+  const std::string b = Record("B.B ", 2, "", 0);
+  const std::string a_plain = Record("A.A ", 4, "", 2);
+  const std::string marked = Record("DELETEDFILE", 5, "keep me", 0);
+  const std::string z = Record("Z.Z ", 6, "", 0);
+  Catalog(Join({c, a_described, b, a_plain, marked, z}));
+  SortCatalog();
+  EXPECT_EQ(CatalogNow(), Join({a_described, b, c, z}));
+  EXPECT_TRUE(std::filesystem::exists(sandbox_.Host("VAULTIX.111")));
+  EXPECT_EQ(std::filesystem::file_size(sandbox_.Host("VAULTIX.111")), 0u);
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.$$$")));
+  // Gap 3 swapped once, was passed again, then gap 1 once: pass 3 shown last.
+  EXPECT_EQ(machine::headless::TextAt(13, 19, 25), "Writing Sort back to Disk");
+  EXPECT_EQ(machine::headless::TextAt(13, 16, 34), "Reading file into Sorting Array: 6");
+  EXPECT_EQ(machine::headless::TextAt(30, 22, 5), "    1");
+  EXPECT_EQ(machine::headless::TextAt(30, 21, 6), "     0");
+  EXPECT_EQ(machine::headless::TextAt(30, 20, 5), "    5");
+  EXPECT_EQ(machine::headless::AttributeAt(13, 19), 0x1E);
+}
+
+TEST_F(SortCatalogTest, ThreeEqualNamesFirstDescribedKeepsFirstAndThird) {
+  const std::string first = Record("SAME.TXT ", 1, "described", 0);
+  const std::string second = Record("SAME.TXT ", 2, "", 0);
+  const std::string third = Record("SAME.TXT ", 3, "", 0);
+  // Already in order, so no pass exchanges them.
+  Catalog(Join({first, second, third}));
+  SortCatalog();
+  EXPECT_EQ(CatalogNow(), Join({first, third}));
+}
+
+TEST_F(SortCatalogTest, SortedCatalogIsRewrittenByteForByte) {
+  const std::string records = Join({Record("A ", 1, "d", 0, 'q'), Record("A.B ", 2, "", 0, 'r'),
+                                    Record("AUTOEXEC.BAT", 3, "", 0, 's'), Record("B.B", 4, "", 0, 't')});
+  Catalog(records);
+  SortCatalog();
+  EXPECT_EQ(CatalogNow(), records);
+}
+
+TEST_F(SortCatalogTest, ZeroOrOneRecordLeavesTheFileAlone) {
+  for (const std::string& records : {std::string(), Record("DELETEDFILE", 1, "", 0)}) {
+    Catalog(records + "tail");
+    SortCatalog();
+    EXPECT_EQ(CatalogNow(), records + "tail");
+    EXPECT_EQ(machine::headless::TextAt(30, 20, 5), "    1");
+    EXPECT_EQ(machine::headless::TextAt(30, 22, 5), "    0");
+  }
+}
+
+TEST_F(SortCatalogTest, MissingOrOversizedCatalogIsRefusedUnchanged) {
+  machine::headless::QueueKey(machine::key::kEnter);
+  SortCatalog();
+  EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.DTA")));
+
+  std::string big;
+  for (uint32_t k = 0; k <= kSortCapacity; ++k) big += Record("Z" + std::to_string(k) + ".X ", 0, "", 0);
+  Catalog(big);
+  machine::headless::QueueKey(machine::key::kEnter);
+  SortCatalog();
+  EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+  EXPECT_EQ(CatalogNow(), big);
+}
+
+// A sort ended by SIGKILL at any moment leaves the whole old or the whole new catalog.
+TEST_F(SortCatalogTest, KilledSortLosesNothing) {
+  std::string old_bytes;
+  for (uint32_t k = 0; k < kSortCapacity; ++k) {
+    const uint32_t key = (k * 7919u) % 20000u;  // many duplicates, scrambled order
+    old_bytes += Record(std::to_string(key) + ".DAT ", static_cast<int32_t>(k), k % 3 ? "" : "d", 0);
+  }
+  Catalog(old_bytes);
+  const auto started = std::chrono::steady_clock::now();
+  SortCatalog();
+  const auto took = std::chrono::steady_clock::now() - started;
+  const std::string new_bytes = CatalogNow();
+  ASSERT_NE(new_bytes, old_bytes);
+
+  constexpr int kKills = 40;
+  int old_seen = 0, new_seen = 0;
+  for (int i = 0; i < kKills; ++i) {
+    Catalog(old_bytes);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SortCatalog();
+      _exit(0);
+    }
+    std::this_thread::sleep_for(took * (i + 1) / kKills);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!std::filesystem::exists(sandbox_.Host("DATA/CAT.DTA"))) {
+      // Cut between removing the old file and renaming the new one: the next use of
+      // the catalog completes the exchange.
+      FinishExchange("DATA\\CAT");
+    }
+    const std::string now = CatalogNow();
+    if (now != old_bytes && now != new_bytes) {
+      FAIL() << "kill " << i << " left " << now.size() << " bytes";
+    }
+    (now == old_bytes ? old_seen : new_seen)++;
+  }
+  EXPECT_GT(old_seen, 0);
+}
+
+}  // namespace
+}  // namespace catalog
