@@ -157,12 +157,13 @@ void SetEnvironment(std::string_view name, std::string_view value) {
 }
 
 // Unchanged variables keep their host values (an unchanged PATH keeps even the
-// entries no drive reaches); COMSPEC always names the interpreter the DOS side sees.
+// entries no drive reaches); without a host COMSPEC the child is told the one the
+// DOS side sees.
 std::vector<std::string> ChildEnvironment() {
   DosEnvironment& environment = Environment();
   Variables variables = HostVariables();
   std::set<std::string> replace = environment.changed;
-  replace.emplace("COMSPEC");
+  if (FindVariable(variables, "COMSPEC") == variables.end()) replace.emplace("COMSPEC");
   for (const std::string& name : replace) {
     auto host = FindVariable(variables, name);
     if (host != variables.end()) variables.erase(host);
