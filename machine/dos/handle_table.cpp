@@ -25,7 +25,35 @@ std::array<std::optional<OpenFile>, kHandleLimit>& Handles() {
   return handles;
 }
 
+Access AccessOf(uint8_t mode) { return static_cast<Access>(mode & 0x07); }
+Sharing SharingOf(uint8_t mode) { return static_cast<Sharing>(mode >> 4); }
+
+bool Denies(Sharing sharing, Access access) {
+  switch (sharing) {
+    case kDenyAll: return true;
+    case kDenyWrite: return access != kRead;
+    case kDenyRead: return access != kWrite;
+    case kCompatibility:
+    case kDenyNone: return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool SharingRefuses(const OpenFile& candidate) {
+  for (const auto& slot : Handles()) {
+    if (!slot || slot->device != Device::kNone || slot->device_id != candidate.device_id ||
+        slot->inode != candidate.inode) {
+      continue;
+    }
+    if (Denies(SharingOf(slot->mode), AccessOf(candidate.mode)) ||
+        Denies(SharingOf(candidate.mode), AccessOf(slot->mode))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 Outcome<Handle> AddHandle(const OpenFile& file) {
   auto& handles = Handles();

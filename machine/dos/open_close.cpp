@@ -36,15 +36,25 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
   return detail::AddHandle(file);
 }
 
+// A truncating open cuts the file only once the sharing modes allow the open.
 Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) {
-  int fd = ::open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = ::open(host_path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno);
   OpenFile file;
   file.fd = fd;
   file.mode = mode;
   struct stat st {};
-  file.regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  Outcome<Handle> handle = detail::AddHandle(file);
+  if (fstat(fd, &st) == 0) {
+    file.regular = S_ISREG(st.st_mode);
+    file.device_id = static_cast<uint64_t>(st.st_dev);
+    file.inode = static_cast<uint64_t>(st.st_ino);
+  }
+  Outcome<Handle> handle = detail::SharingRefuses(file) ? Outcome<Handle>(Error::SharingViolation)
+                                                         : detail::AddHandle(file);
+  if (handle.ok() && (flags & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) {
+    detail::FreeHandle(handle.value);
+    handle = FromErrno(errno);
+  }
   if (!handle.ok()) ::close(fd);
   return handle;
 }

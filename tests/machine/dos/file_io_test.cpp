@@ -212,3 +212,46 @@ TEST_F(PrinterDevice, BytesGoToTheRegisteredSink) {
 
 }  // namespace
 }  // namespace machine::dos
+
+namespace machine::dos {
+namespace {
+
+class Sharing : public testing::TempDriveTest {};
+
+TEST_F(Sharing, DenyModesRefuseConflictingOpensAndDenyNoneNothing) {
+  MakeFile("SHARED.DTA", "data");
+  struct Case {
+    uint8_t first;
+    uint8_t second;
+    Error expected;
+  };
+  const Case cases[] = {
+      {OpenMode(kReadWrite, kDenyNone), OpenMode(kReadWrite, kDenyNone), Error::None},
+      {OpenMode(kReadWrite, kCompatibility), OpenMode(kReadWrite, kDenyNone), Error::None},
+      {OpenMode(kRead, kDenyAll), OpenMode(kRead, kDenyNone), Error::SharingViolation},
+      {OpenMode(kRead, kDenyWrite), OpenMode(kRead, kDenyNone), Error::None},
+      {OpenMode(kRead, kDenyWrite), OpenMode(kWrite, kDenyNone), Error::SharingViolation},
+      {OpenMode(kRead, kDenyRead), OpenMode(kWrite, kDenyNone), Error::None},
+      {OpenMode(kWrite, kDenyNone), OpenMode(kRead, kDenyWrite), Error::SharingViolation},
+  };
+  for (const Case& c : cases) {
+    Outcome<Handle> first = Open("SHARED.DTA", c.first);
+    ASSERT_TRUE(first.ok());
+    Outcome<Handle> second = Open("shared.dta", c.second);
+    EXPECT_EQ(second.error, c.expected) << int(c.first) << " then " << int(c.second);
+    if (second.ok()) Close(second.value);
+    Close(first.value);
+  }
+}
+
+TEST_F(Sharing, ARefusedCreateLeavesTheFileAlone) {
+  MakeFile("KEEP.DTA", "data");
+  Outcome<Handle> guard = Open("KEEP.DTA", OpenMode(kRead, kDenyWrite));
+  ASSERT_TRUE(guard.ok());
+  EXPECT_EQ(Create("KEEP.DTA").error, Error::SharingViolation);
+  Close(guard.value);
+  EXPECT_EQ(HostContents("KEEP.DTA"), "data");
+}
+
+}  // namespace
+}  // namespace machine::dos
