@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machine/console/clock.h"
+#include "platform/console.h"
 #include "platform/screen.h"
 #include "shell/commands.h"
 #include "shell/program_state.h"
