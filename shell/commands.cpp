@@ -1,13 +1,13 @@
 #include "shell/commands.h"
 
 #include "browse/commands.h"
-#include "shell/main_menu.h"
+#include "catalog/commands.h"
 
 namespace shell {
 
-void LogNewFilesCommand() { NotImplemented(); }
-void SortDirectoryCommand() { NotImplemented(); }
-void AddDescriptionsCommand() { NotImplemented(); }
+void LogNewFilesCommand() { catalog::LogNewFiles(); }
+void SortDirectoryCommand() { catalog::SortCatalog(); }
+void AddDescriptionsCommand() { catalog::AddDescriptions(); }
 void BrowseCommand() { browse::BrowseMenu(); }
 
 }  // namespace shell
