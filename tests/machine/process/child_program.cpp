@@ -2,6 +2,8 @@
 //   exit N        ends with exit code N
 //   signal        puts its terminal in raw mode and ends through SIGTERM
 //   wait          prints "waiting" and waits for ever
+//   family        starts a child of its own, prints "family PID" (the child's) and
+//                 waits for ever, as does its child
 //   keys          reads lines from its terminal until it has been quiet for 300 ms
 //                 after the first one, prints the bytes in hex, exit code = count
 //   ask N         asks N questions, reads a line for each, prints what it got;
@@ -94,6 +96,15 @@ int main(int argc, char** argv) {
   }
   if (mode == "wait") {
     std::printf("waiting\n");
+    std::fflush(stdout);
+    for (;;) pause();
+  }
+  if (mode == "family") {
+    pid_t child = fork();
+    if (child == 0) {
+      for (;;) pause();
+    }
+    std::printf("family %d\n", static_cast<int>(child));
     std::fflush(stdout);
     for (;;) pause();
   }
