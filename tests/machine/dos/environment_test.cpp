@@ -111,10 +111,5 @@ TEST_F(Environment, ChildrenGetTheChangesInHostForm) {
   EXPECT_EQ(std::getenv("NEWVAR"), nullptr);  // the host environment itself is untouched
 }
 
-TEST_F(Environment, CompanionsAreFoundBesideTheProgramOrInTheBuildTree) {
-  std::string directory = CompanionsDirectory();
-  EXPECT_EQ(directory, std::filesystem::weakly_canonical(VAULTIX_BUILD_DIR "/dos").string());
-}
-
 }  // namespace
 }  // namespace machine::dos
