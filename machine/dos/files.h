@@ -7,7 +7,9 @@
 // case. The DOS current drive and directory are kept in step with the host working
 // directory, so that child programs start where DOS says they are.
 //
-// The devices NUL and PRN are names in every directory.
+// The devices NUL and PRN (also LPT1) are names in every directory, with any
+// extension; PRN writes to the sink of devices.h. Handles 0 to 2 are the process's
+// standard input, output and error.
 #pragma once
 
 #include <cstdint>
@@ -76,11 +78,14 @@ struct FindData {
   uint32_t size = 0;
   uint32_t date_time = 0;  // packed DOS date << 16 | time
   // Search state.
-  std::vector<std::string> pending;  // host entry names still to look at
+  std::vector<std::string> pending;  // host entry names still to look at, the next last
   std::string host_directory;
   std::string pattern;
   uint8_t mask = 0;
 };
+// Normal files are always found, directories and hidden files only with their bit in
+// the mask; names that are not valid 8.3 names are never shown. NoMoreFiles when
+// nothing matches, PathNotFound when the directory does not exist.
 Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData& data);
 Error FindNext(FindData& data);
 

@@ -23,8 +23,9 @@ bool IsFileNameChar(uint8_t c);
 bool IsValidShortName(std::string_view name);
 
 // The name DOS would create for one path component: upper case, the name part cut
-// to 8 and the extension to 3 characters. A forbidden character gives the error DOS
-// gives for it.
+// to 8 and the extension to 3 characters, a trailing dot dropped. A forbidden character
+// (a blank, a second dot, a wildcard, a name starting with a dot, ...) gives
+// PathNotFound, as DOS refuses such a name while parsing the path.
 Outcome<std::string> ShortNameFor(std::string_view component);
 
 // DOS wildcard match of a file name against a pattern, case-insensitive, in DOS's

@@ -1,7 +1,8 @@
 // A buffered text file over DOS handles, as the run-time library's Text type:
 // lines end in CR LF (a lone LF or CR also ends a line when reading), reading a line
 // takes at most a maximum number of characters and skips the rest of the line,
-// writing ends lines with CR LF and adds no end-of-file character.
+// writing ends lines with CR LF and adds no end-of-file character. A Ctrl-Z ends the
+// text when reading, as for the run-time library.
 #pragma once
 
 #include <cstdint>
