@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "browse/commands.h"
+#include "catalog/commands.h"
 #include "machine/console/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -22,10 +24,10 @@ constexpr const char* kItems[] = {
 
 void RunChosenItem(uint16_t choice) {
   switch (choice) {
-    case 1: LogNewFilesCommand(); break;
-    case 2: SortDirectoryCommand(); break;
-    case 3: AddDescriptionsCommand(); break;
-    case 4: BrowseCommand(); break;
+    case 1: catalog::LogNewFiles(); break;
+    case 2: catalog::SortCatalog(); break;
+    case 3: catalog::AddDescriptions(); break;
+    case 4: browse::BrowseMenu(); break;
     case 5: SelectDataFile(); break;
     case 6: NotImplemented(); break;
     case 7: ExitCleanup(); break;

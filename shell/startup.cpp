@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "catalog/commands.h"
 #include "machine/console/session.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -19,7 +20,7 @@ void PrepareBackground() {
 }
 
 [[noreturn]] void RunOneLoggingPass() {
-  LogNewFilesCommand();
+  catalog::LogNewFiles();
   platform::SetTextWindow(1, 1, 80, 25);
   platform::ClearScreen();
   platform::PaintRegion(1, 1, 80, 25, 15, 0);
