@@ -1,0 +1,100 @@
+// CD/CHDIR, MD/MKDIR, RD/RMDIR and the drive change "X:".
+#include <string>
+
+#include "companions/command/builtins.h"
+#include "companions/command/line_parser.h"
+#include "companions/command/output.h"
+#include "machine/dos/files.h"
+#include "machine/dos/names.h"
+
+namespace command {
+namespace {
+
+namespace dos = machine::dos;
+
+// The one path argument; a delimiter typed against the name ("CD\", "CD..") is part of it.
+std::vector<std::string> PathArguments(std::string_view tail) { return SplitArguments(TrimBlanks(tail)); }
+
+bool IsDriveOnly(std::string_view text) {
+  return text.size() == 2 && text[1] == ':' && dos::UpperAscii(text[0]) >= 'A' && dos::UpperAscii(text[0]) <= 'Z';
+}
+
+void ShowDirectory(int output, char drive) {
+  const auto directory = dos::CurrentDirectory(drive);
+  if (!directory.ok()) {
+    WriteLine(output, message::kInvalidDrive);
+    return;
+  }
+  WriteLine(output, std::string(1, drive) + ":\\" + directory.value);
+}
+
+}  // namespace
+
+void RunChangeDirectory(CommandContext& context, std::string_view tail) {
+  const auto arguments = PathArguments(tail);
+  if (arguments.empty()) {
+    ShowDirectory(context.output, dos::CurrentDrive());
+    return;
+  }
+  if (arguments.size() > 1) {
+    WriteLine(context.output, message::kTooManyParameters);
+    return;
+  }
+  const std::string& path = arguments.front();
+  if (IsDriveOnly(path)) {
+    const char drive = dos::UpperAscii(path[0]);
+    if (!dos::DriveExists(drive)) {
+      WriteLine(context.output, message::kInvalidDrive);
+      return;
+    }
+    ShowDirectory(context.output, drive);
+    return;
+  }
+  const dos::Error error = dos::ChangeDirectory(path);
+  if (error == dos::Error::InvalidDrive) {
+    WriteLine(context.output, message::kInvalidDrive);
+  } else if (error != dos::Error::None) {
+    WriteLine(context.output, message::kInvalidDirectory);
+  }
+}
+
+void RunMakeDirectory(CommandContext& context, std::string_view tail) {
+  const auto arguments = PathArguments(tail);
+  if (arguments.empty()) {
+    WriteLine(context.output, message::kParameterMissing);
+    return;
+  }
+  for (const std::string& path : arguments) {
+    const dos::Error error = dos::MakeDirectory(path);
+    if (error == dos::Error::InvalidDrive) {
+      WriteLine(context.output, message::kInvalidDrive);
+    } else if (error != dos::Error::None) {
+      WriteLine(context.output, message::kUnableToCreateDirectory);
+    }
+  }
+}
+
+void RunRemoveDirectory(CommandContext& context, std::string_view tail) {
+  const auto arguments = PathArguments(tail);
+  if (arguments.empty()) {
+    WriteLine(context.output, message::kParameterMissing);
+    return;
+  }
+  for (const std::string& path : arguments) {
+    const dos::Error error = dos::RemoveDirectory(path);
+    if (error == dos::Error::InvalidDrive) {
+      WriteLine(context.output, message::kInvalidDrive);
+    } else if (error != dos::Error::None) {
+      WriteLine(context.output, message::kCannotRemoveDirectory);
+    }
+  }
+}
+
+void RunDriveChange(CommandContext& context, char drive) {
+  const char letter = dos::UpperAscii(drive);
+  if (!dos::DriveExists(letter) || dos::SelectDrive(letter) != dos::Error::None) {
+    WriteLine(context.output, message::kInvalidDrive);
+  }
+}
+
+}  // namespace command

@@ -1,0 +1,36 @@
+// Writing the interpreter's text to a host descriptor: the console, a redirection
+// target or the null device. Lines end in CR LF.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace command {
+
+// The interpreter's messages, as DOS words them.
+namespace message {
+constexpr std::string_view kBadCommand = "Bad command or file name";
+constexpr std::string_view kFileNotFound = "File not found";
+constexpr std::string_view kPathNotFound = "Path not found";
+constexpr std::string_view kAccessDenied = "Access denied";
+constexpr std::string_view kFileCreationError = "File creation error";
+constexpr std::string_view kInvalidDirectory = "Invalid directory";
+constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+constexpr std::string_view kParameterMissing = "Required parameter missing";
+constexpr std::string_view kTooManyParameters = "Too many parameters";
+constexpr std::string_view kInvalidParameter = "Invalid parameter";
+constexpr std::string_view kSyntaxError = "Syntax error";
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kDuplicateName = "Duplicate file name or file not found";
+constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory";
+constexpr std::string_view kCannotRemoveDirectory = "Invalid path, not directory,\r\nor directory not empty";
+constexpr std::string_view kNoPath = "No Path";
+constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
+}  // namespace message
+
+void WriteText(int fd, std::string_view text);
+void WriteBytes(int fd, std::span<const uint8_t> bytes);
+void WriteLine(int fd, std::string_view text);
+
+}  // namespace command

@@ -1,0 +1,63 @@
+#include "companions/command/program_search.h"
+
+#include <array>
+#include <vector>
+
+#include "companions/command/dos_paths.h"
+#include "companions/command/line_parser.h"
+#include "companions/command/rename_pattern.h"
+#include "machine/dos/environment.h"
+#include "machine/dos/names.h"
+
+namespace command {
+namespace {
+
+constexpr std::array<std::string_view, 3> kExtensions = {".COM", ".EXE", ".BAT"};
+
+std::vector<std::string> SearchDirectories(bool has_directory) {
+  std::vector<std::string> directories = {""};
+  if (has_directory) return directories;
+  const std::string path = machine::dos::GetEnvironment("PATH").value_or("");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(';', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view entry = TrimBlanks(std::string_view(path).substr(start, end - start));
+    if (!entry.empty()) directories.emplace_back(entry);
+    start = end + 1;
+  }
+  return directories;
+}
+
+// The extensions to try: all three when none is given, the given one when it is
+// one of them, none otherwise.
+std::vector<std::string_view> ExtensionsToTry(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {kExtensions.begin(), kExtensions.end()};
+  const std::string extension = machine::dos::UpperAscii(name.substr(dot));
+  for (const std::string_view known : kExtensions) {
+    if (extension == known) return {""};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<FoundProgram> FindProgram(std::string_view word) {
+  if (word.empty() || HasWildcard(word)) return std::nullopt;
+  const std::string_view name = LastComponent(word);
+  if (name.empty()) return std::nullopt;
+  const auto extensions = ExtensionsToTry(name);
+  for (const std::string& directory : SearchDirectories(name.size() != word.size())) {
+    for (const std::string_view extension : extensions) {
+      const std::string candidate = JoinPath(directory, std::string(word) + std::string(extension));
+      if (!Exists(candidate) || IsDirectory(candidate)) continue;
+      const std::string upper = machine::dos::UpperAscii(candidate);
+      const bool batch = upper.size() >= 4 && upper.substr(upper.size() - 4) == ".BAT";
+      return FoundProgram{candidate, batch};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace command

@@ -1,0 +1,163 @@
+// The internal commands and redirections, each run from a batch file on a fresh
+// drive C:; the console and every file of the drive afterwards are compared, so a
+// command that touches anything it was not told to shows up.
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "machine/dos/environment.h"
+
+namespace command {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct CommandCase {
+  std::string_view title;
+  Files before;      // "SUB/" makes a directory
+  std::string lines;  // after "@ECHO OFF"
+  std::string console;
+  Files after;
+};
+
+const std::string kOneCopied = "        1 file(s) copied\r\n";
+const std::string kNoneCopied = "        0 file(s) copied\r\n";
+
+const CommandCase kCases[] = {
+    {"echo into a file", {}, "ECHO hello>F.TXT", "", {{"F.TXT", "hello\r\n"}}},
+    {"echo keeps the blank before the redirection", {}, "ECHO hello > F.TXT", "", {{"F.TXT", "hello \r\n"}}},
+    {"append writes over a final Ctrl-Z", {{"F.TXT", "one\r\n\x1a"}}, "ECHO two>>F.TXT", "",
+     {{"F.TXT", "one\r\ntwo\r\n"}}},
+    {"append creates a missing file", {}, "ECHO two>>F.TXT", "", {{"F.TXT", "two\r\n"}}},
+    {"echo states and empty line", {}, "ECHO.\r\nECHO\r\nECHO ON\r\n@ECHO\r\n@ECHO OFF\r\nEcho Off",
+     "\r\nECHO is off\r\nECHO is on\r\n", {}},
+    {"type to console and into a file", {{"A.TXT", "text\r\n\x1ajunk"}}, "TYPE A.TXT\r\nTYPE A.TXT > B.TXT",
+     "text\r\n", {{"A.TXT", "text\r\n\x1ajunk"}, {"B.TXT", "text\r\n"}}},
+    {"type errors", {{"SUB/", ""}}, "TYPE NONE.TXT\r\nTYPE\r\nTYPE SUB",
+     "File not found\r\nRequired parameter missing\r\nAccess denied\r\n", {{"SUB", "<DIR>"}}},
+    {"del with a wildcard", {{"A.TMP", "a"}, {"B.TMP", "b"}, {"C.TXT", "c"}}, "del *.tmp", "", {{"C.TXT", "c"}}},
+    {"del of a pattern matching nothing", {{"C.TXT", "c"}}, "DEL *.TMP\r\nERASE X.Y\r\nDEL\r\nDEL NODIR\\X.Y",
+     "File not found\r\nFile not found\r\nRequired parameter missing\r\nPath not found\r\n", {{"C.TXT", "c"}}},
+    {"del message into the null device", {}, "Del NONE.TXT > Nul\r\nDEL NONE.TXT > c:\\nul.txt", "", {}},
+    {"ren one file", {{"A.TXT", "a"}}, "REN A.TXT B.TXT", "", {{"B.TXT", "a"}}},
+    {"rename with wildcards", {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DOC", "c"}}, "RENAME *.TXT *.BAK", "",
+     {{"A.BAK", "a"}, {"B.BAK", "b"}, {"C.DOC", "c"}}},
+    {"ren errors", {{"A.TXT", "a"}, {"B.TXT", "b"}}, "REN A.TXT B.TXT\r\nREN NONE.TXT X.TXT\r\nREN A.TXT\r\nREN A.TXT C:\\C.TXT",
+     "Duplicate file name or file not found\r\nDuplicate file name or file not found\r\nRequired parameter missing\r\n"
+     "Invalid parameter\r\n",
+     {{"A.TXT", "a"}, {"B.TXT", "b"}}},
+    {"copy one file byte for byte", {{"A.TXT", "x\x1ay"}}, "COPY A.TXT B.TXT", kOneCopied,
+     {{"A.TXT", "x\x1ay"}, {"B.TXT", "x\x1ay"}}},
+    {"copy onto itself", {{"A.TXT", "a"}}, "COPY A.TXT .\r\ncopy a.txt C:\\A.TXT",
+     "File cannot be copied onto itself\r\n" + kNoneCopied + "File cannot be copied onto itself\r\n" + kNoneCopied,
+     {{"A.TXT", "a"}}},
+    {"copy a wildcard set into a directory", {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DOC", "c"}, {"SUB/", ""}},
+     "COPY *.TXT SUB", "A.TXT\r\nB.TXT\r\n        2 file(s) copied\r\n",
+     {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DOC", "c"}, {"SUB", "<DIR>"}, {"SUB/A.TXT", "a"}, {"SUB/B.TXT", "b"}}},
+    {"copy to a wildcard name", {{"A.TXT", "a"}}, "COPY A.TXT *.BAK", kOneCopied, {{"A.TXT", "a"}, {"A.BAK", "a"}}},
+    {"concatenation in text mode", {{"A.TXT", "a\r\n\x1ajunk"}, {"B.TXT", "b\r\n"}}, "COPY A.TXT+B.TXT C.TXT",
+     "A.TXT\r\nB.TXT\r\n" + kOneCopied, {{"A.TXT", "a\r\n\x1ajunk"}, {"B.TXT", "b\r\n"}, {"C.TXT", "a\r\nb\r\n\x1a"}}},
+    {"concatenation onto the first source, which may not exist yet", {{"T.111", "v1\r\n"}},
+     "COPY TAPEDIR.TXT+T.111 TAPEDIR.TXT > NUL\r\nCOPY TAPEDIR.TXT + T.111 TAPEDIR.TXT > NUL", "",
+     {{"T.111", "v1\r\n"}, {"TAPEDIR.TXT", "v1\r\nv1\r\n\x1a"}}},
+    {"copy errors", {{"A.TXT", "a"}, {"SUB/", ""}},
+     "COPY NONE.TXT X.TXT\r\nCOPY\r\nCOPY A.TXT NODIR\\X.TXT\r\nCOPY A.TXT BAD[.TXT",
+     "File not found\r\n" + kNoneCopied + "Required parameter missing\r\nPath not found\r\n" + kNoneCopied +
+         "File creation error\r\n" + kNoneCopied,
+     {{"A.TXT", "a"}, {"SUB", "<DIR>"}}},
+    {"directories", {}, "MD SUB\r\nCD SUB\r\nCD\r\nECHO x>F.TXT\r\nCD ..\r\ncd\r\nMKDIR OTHER\r\nRMDIR OTHER\r\nCD\\SUB\r\nCD",
+     "C:\\SUB\r\nC:\\\r\nC:\\SUB\r\n", {{"SUB", "<DIR>"}, {"SUB/F.TXT", "x\r\n"}}},
+    {"directory and drive errors", {{"SUB/F.TXT", "f"}},
+     "CD NOSUCH\r\nCD Q:\\\r\nQ:\r\nRD SUB\r\nRD NOSUCH\r\nMD\r\nMD SUB",
+     "Invalid directory\r\nInvalid drive specification\r\nInvalid drive specification\r\n"
+     "Invalid path, not directory,\r\nor directory not empty\r\nInvalid path, not directory,\r\nor directory not empty\r\n"
+     "Required parameter missing\r\nUnable to create directory\r\n",
+     {{"SUB", "<DIR>"}, {"SUB/F.TXT", "f"}}},
+    {"drive change", {}, "A:\r\nCD\r\nc:\r\nCD", "A:\\\r\nC:\\\r\n", {}},
+    {"set, expand and remove a variable", {}, "SET Name=value\r\nECHO [%NAME%]\r\nSET NAME=\r\nECHO [%name%]\r\nSET BROKEN",
+     "[value]\r\n[]\r\nSyntax error\r\n", {}},
+    {"bad input is reported and the batch goes on", {},
+     "NOSUCH\r\nECHO \"open\r\nDIR | MORE\r\nECHO x >\r\nFOO.TXT\r\nECHO after", 
+     "Bad command or file name\r\nSyntax error\r\nSyntax error\r\nSyntax error\r\nBad command or file name\r\nafter\r\n", {}},
+    {"redirection to names DOS refuses", {{"SUB/", ""}},
+     "ECHO x > SUB\r\nECHO x > BAD*NAME\r\nECHO x > NODIR\\F.TXT\r\nECHO x > Q:\\F.TXT\r\nTYPE < NONE.TXT",
+     "File creation error\r\nFile creation error\r\nFile creation error\r\nInvalid drive specification\r\n"
+     "File not found\r\n",
+     {{"SUB", "<DIR>"}}},
+    {"a line longer than 255 characters is cut", {}, "ECHO " + std::string(300, 'A') + "\r\nECHO next",
+     std::string(250, 'A') + "\r\nnext\r\n", {}},
+    {"cls clears the terminal", {}, "CLS", "\x1b[2J\x1b[H", {}},
+    {"rem and labels do nothing", {}, "REM > X.TXT\r\n:LABEL > Y.TXT\r\nrem", "", {}},
+    {"a long name is created cut to 8.3", {}, "ECHO x>LONGFILENAME.TEXT", "", {{"LONGFILE.TEX", "x\r\n"}}},
+};
+
+class InternalCommandTest : public CommandFixture {};
+
+TEST_F(InternalCommandTest, TableOfCases) {
+  for (const CommandCase& c : kCases) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    for (const auto& [name, content] : c.before) {
+      if (name.ends_with('/')) {
+        fs::create_directories(drive_c_ / name);
+      } else {
+        WriteFile(drive_c_ / name, content);
+      }
+    }
+    RunBatch("@ECHO OFF\r\n" + c.lines + "\r\n");
+    EXPECT_EQ(Console(), c.console);
+    EXPECT_EQ(DriveC(), c.after);
+  }
+}
+
+TEST_F(InternalCommandTest, RedirectionToReadOnlyFileIsAccessDenied) {
+  WriteFile(drive_c_ / "RO.TXT", "r");
+  fs::permissions(drive_c_ / "RO.TXT", fs::perms::owner_read);
+  if (::access((drive_c_ / "RO.TXT").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
+  RunBatch("@ECHO OFF\r\nECHO x > RO.TXT\r\nDEL RO.TXT\r\n");
+  EXPECT_EQ(Console(), "Access denied\r\nAccess denied\r\n");
+  EXPECT_EQ(ReadFile(drive_c_ / "RO.TXT"), "r");
+}
+
+TEST_F(InternalCommandTest, EchoOnShowsThePromptAndTheLine) {
+  RunBatch("ECHO hi\r\nPROMPT $e]0m$G\r\nECHO there\r\n@ECHO OFF\r\nECHO quiet\r\n");
+  EXPECT_EQ(Console(),
+            "\r\nC:\\>ECHO hi\r\nhi\r\n"
+            "\r\nC:\\>PROMPT $e]0m$G\r\n"
+            "\r\n]0m>ECHO there\r\nthere\r\n"
+            "quiet\r\n");
+  machine::dos::SetEnvironment("PROMPT", "");
+}
+
+TEST_F(InternalCommandTest, BatchParametersAndVariables) {
+  RunBatch("@ECHO OFF\r\nECHO %0 [%1] [%2] [%3] 100%%\r\n", " one,two");
+  EXPECT_EQ(Console(), "T.BAT [one] [two] [] 100%\r\n");
+}
+
+TEST_F(InternalCommandTest, DeleteAllAsksFirst) {
+  WriteFile(drive_c_ / "A.TXT", "a");
+  WriteFile(drive_a_ / "NO", "n\r\n");
+  WriteFile(drive_a_ / "YES", "y\r\n");
+  RunBatch("@ECHO OFF\r\nDEL *.* < A:\\NO\r\n");
+  EXPECT_EQ(Console(), "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n");
+  EXPECT_TRUE(fs::exists(drive_c_ / "A.TXT"));
+  RunBatch("@ECHO OFF\r\nDEL . < a:\\yes\r\n");
+  EXPECT_FALSE(fs::exists(drive_c_ / "A.TXT"));
+}
+
+// The command lines the installer hands to the interpreter.
+TEST_F(InternalCommandTest, InstallerCommandLines) {
+  WriteFile(drive_a_ / "PROGRAM.EXE", "program");
+  WriteFile(drive_a_ / "PART2", "part");
+  EXPECT_EQ(RunCommandTail(shell_, "/C copy A:\\PROGRAM.EXE > Nul"), 0);
+  EXPECT_EQ(RunCommandTail(shell_, "/C copy A:\\PART2 . > Nul"), 0);
+  EXPECT_EQ(RunCommandTail(shell_, "/C copy A:\\MISSING > Nul"), 0);
+  EXPECT_EQ(DriveC(), (Files{{"PROGRAM.EXE", "program"}, {"PART2", "part"}}));
+  EXPECT_EQ(RunCommandTail(shell_, "/C Del PROGRAM.EXE > Nul"), 0);
+  EXPECT_EQ(RunCommandTail(shell_, "/c Del PROGRAM.EXE > Nul"), 0);
+  EXPECT_EQ(DriveC(), (Files{{"PART2", "part"}}));
+  EXPECT_EQ(Console(), "");
+}
+
+}  // namespace
+}  // namespace command
