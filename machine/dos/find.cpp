@@ -48,8 +48,13 @@ Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData&
   data.mask = attribute_mask;
   // Volume labels do not exist; a search for one alone finds nothing.
   if (attribute_mask == attr::kVolume || tail.last.empty()) return Error::NoMoreFiles;
-  // Kept last to first, so that the next name is taken from the back.
+  // In DOS name order, case variants of a name together with the one a lookup by
+  // that name finds first; kept last to first, so the next name is at the back.
   data.pending = std::move(entries.value);
+  std::stable_sort(data.pending.begin(), data.pending.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return UpperAscii(a) < UpperAscii(b);
+                   });
   if (!directory.value.names.empty()) {
     data.pending.insert(data.pending.begin(), {".", ".."});
   }
@@ -61,6 +66,10 @@ Error FindNext(FindData& data) {
   while (!data.pending.empty()) {
     std::string name = std::move(data.pending.back());
     data.pending.pop_back();
+    // The other spellings of the name are out of DOS's reach.
+    while (!data.pending.empty() && UpperAscii(data.pending.back()) == UpperAscii(name)) {
+      data.pending.pop_back();
+    }
     if (TryEntry(name, data)) return Error::None;
   }
   return Error::NoMoreFiles;

@@ -44,10 +44,10 @@ TEST_F(Find, ShowsOnlyValidShortNamesAdmittedByTheMask) {
     Names expected;
   };
   const Case cases[] = {
-      {"*.*", 0, {"FILE1.TXT", "README", "FILE2.TXT"}},
-      {"*.*", attr::kHidden, {"FILE1.TXT", "README", "FILE2.TXT"}},
-      {"*.*", attr::kDirectory, {"FILE1.TXT", "README", "SUBDIR", "FILE2.TXT"}},
-      {"*.*", attr::kAll, {"FILE1.TXT", "README", "SUBDIR", "FILE2.TXT"}},
+      {"*.*", 0, {"FILE1.TXT", "FILE2.TXT", "README"}},
+      {"*.*", attr::kHidden, {"FILE1.TXT", "FILE2.TXT", "README"}},
+      {"*.*", attr::kDirectory, {"FILE1.TXT", "FILE2.TXT", "README", "SUBDIR"}},
+      {"*.*", attr::kAll, {"FILE1.TXT", "FILE2.TXT", "README", "SUBDIR"}},
       {"*", attr::kDirectory, {"README", "SUBDIR"}},
       {"FILE?.TXT", 0, {"FILE1.TXT", "FILE2.TXT"}},
       {"file1.txt", 0, {"FILE1.TXT"}},
@@ -79,6 +79,16 @@ TEST_F(Find, FailsWithTheDosErrors) {
   EXPECT_EQ(FindFirst("NOSUCH\\*.*", 0, data), Error::PathNotFound);
   EXPECT_EQ(FindFirst("FILE1.TXT\\*.*", 0, data), Error::PathNotFound);
   EXPECT_EQ(FindFirst("Q:\\*.*", 0, data), Error::InvalidDrive);
+}
+
+TEST_F(Find, ShowsANameOnceWhateverItsSpellings) {
+  MakeFile("Readme", "second");
+  MakeFile("readme", "third");
+  FindData data;
+  ASSERT_EQ(FindFirst("READ*", 0, data), Error::None);
+  EXPECT_EQ(data.name, "README");
+  EXPECT_EQ(data.size, 0u);  // the entry a lookup of README finds
+  EXPECT_EQ(FindNext(data), Error::NoMoreFiles);
 }
 
 TEST_F(Find, SearchesTheCurrentDirectoryOfTheNamedDrive) {
