@@ -2,6 +2,7 @@
 
 #include "catalog/commands.h"
 #include "machine/console/session.h"
+#include "machine/printer/printer.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "shell/commands.h"
@@ -34,6 +35,7 @@ void RunCatalogProgram(const std::vector<std::string>& arguments) {
   CommandLineParameter = arguments.empty() ? std::string() : arguments.front();
   platform::StartScreenServices();
   PrinterPort = 0;
+  machine::ConnectPrinterPort();
   platform::HideCursor();
   platform::ClearScreen();
 

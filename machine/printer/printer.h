@@ -21,3 +21,12 @@ constexpr uint8_t kNotBusy = 0x80;
 uint8_t PrinterStatusByte(uint8_t printer);
 
 }  // namespace machine
+
+namespace machine {
+
+// Connects the DOS device PRN to LPT1's destination: what a program writes to PRN is
+// spooled as one raw job when PRN is closed (print system), written through (device),
+// or appended (file). Called once at program start.
+void ConnectPrinterPort();
+
+}  // namespace machine
