@@ -124,3 +124,18 @@ TEST_F(ProgramTest, TheBuiltInterpreter) {
 
 }  // namespace
 }  // namespace command
+
+namespace command {
+namespace {
+
+TEST_F(ProgramTest, WithoutSlashCLinesAreReadUntilExit) {
+  WriteFile(drive_a_ / "IN.TXT", "echo one\r\nMD SUB\nCD SUB\nexit\necho never\n");
+  const int input = ::open((drive_a_ / "IN.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  shell_.input = input;
+  EXPECT_EQ(RunCommandTail(shell_, ""), 0);
+  ::close(input);
+  EXPECT_EQ(Console(), "\r\nC:\\>one\r\n\r\nC:\\>\r\nC:\\>\r\nC:\\SUB>\r\n");
+}
+
+}  // namespace
+}  // namespace command
