@@ -60,6 +60,7 @@ TEST_F(Drawing, PanelFramesOfEveryStyle) {
   for (const auto& c : cases) {
     testing::StartScreen();
     testing::FillPattern();
+    const machine::VideoMemory before = machine::Video();
     DrawPanel(16, 5, 62, 20, 15, 4, c.style);
     SCOPED_TRACE(c.style);
     EXPECT_EQ(CharAt(16, 5), c.top_left);
@@ -74,10 +75,8 @@ TEST_F(Drawing, PanelFramesOfEveryStyle) {
     EXPECT_EQ(Text(17, 19, 45), std::string(45, ' '));
     for (auto [x, y] : {std::pair{16, 5}, {62, 20}, {30, 12}}) EXPECT_EQ(AttrAt(x, y), 0x4F);
     // Cells around the panel are untouched.
-    EXPECT_NE(AttrAt(15, 12), 0x4F);
-    EXPECT_NE(AttrAt(63, 12), 0x4F);
-    EXPECT_NE(AttrAt(40, 4), 0x4F);
-    EXPECT_NE(AttrAt(40, 21), 0x4F);
+    for (auto [x, y] : {std::pair{15, 12}, {63, 12}, {40, 4}, {40, 21}})
+      EXPECT_EQ(machine::ReadCell(x, y), before.cells[static_cast<std::size_t>((y - 1) * 80 + x - 1)]);
   }
 }
 

@@ -64,7 +64,10 @@ TEST_F(PickFileTest, ListsDirectoriesThenWhatTheMaskMatches) {
   EXPECT_EQ(Text(11, 6, 21), "Directory: DATA\\*.DTA");
   EXPECT_EQ(Text(11, 7, 6), "Name: ");
   // Four entries to a row, 15 columns apart, from column 11 of row 9.
-  EXPECT_EQ(Text(11, 9, 60), " ..\\           EMPTY\\         OLD\\           BACKUP1.DTA   ");
+  EXPECT_EQ(Text(11, 9, 15), " ..\\           ");
+  EXPECT_EQ(Text(26, 9, 15), " EMPTY\\        ");
+  EXPECT_EQ(Text(41, 9, 15), " OLD\\          ");
+  EXPECT_EQ(Text(56, 9, 15), " BACKUP1.DTA   ");
   EXPECT_EQ(Text(11, 10, 14), " BACKUP2.DTA  ");
   EXPECT_EQ(machine::headless::RowText(10).find("NOTES"), std::string::npos);
   EXPECT_EQ(AttrAt(56, 9), 0x4E);  // the bar starts on the first file

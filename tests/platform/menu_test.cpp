@@ -58,7 +58,7 @@ struct Result {
   uint8_t exit_code;
 };
 
-Result Run(const MenuDefinition& menu, std::vector<machine::KeyWord> keys, uint16_t start = 1,
+Result RunWithKeys(const MenuDefinition& menu, std::vector<machine::KeyWord> keys, uint16_t start = 1,
            bool remove = false) {
   for (machine::KeyWord k : keys) machine::headless::QueueKey(k);
   Result result{start, 99};
@@ -75,7 +75,7 @@ int ColumnOf(int row, const std::string& text) {
 class Menu : public testing::ColourScreen {};
 
 TEST_F(Menu, MainMenuOnAColourScreen) {
-  Run(MainMenu(false), {key::kEnter});
+  RunWithKeys(MainMenu(false), {key::kEnter});
   // A box of 29 columns centred from column 26, rows 3 to 14, its shadow to the left
   // and below.
   for (int x : {26, 40, 54}) {
@@ -107,7 +107,7 @@ TEST_F(Menu, MainMenuOnAColourScreen) {
 
 TEST_F(Menu, MainMenuOnAMonochromeScreen) {
   testing::StartScreen(7);
-  Run(MainMenu(true), {key::kDown, key::kEnter});
+  RunWithKeys(MainMenu(true), {key::kDown, key::kEnter});
   EXPECT_EQ(AttrAt(40, 3), 0x7F);
   EXPECT_EQ(AttrAt(33, 4), 0x7F);
   EXPECT_EQ(AttrAt(40, 7), 0x70);
@@ -117,11 +117,11 @@ TEST_F(Menu, MainMenuOnAMonochromeScreen) {
 }
 
 TEST_F(Menu, MainMenuEscapeGoesToExitAndSevenChoosesAtOnce) {
-  EXPECT_EQ(Run(MainMenu(false), {key::kEscape, key::kEnter}).choice, 7);
+  EXPECT_EQ(RunWithKeys(MainMenu(false), {key::kEscape, key::kEnter}).choice, 7);
   EXPECT_EQ(AttrAt(40, 13), 0x4E);
   EXPECT_EQ(AttrAt(40, 7), 0x17);
   testing::StartScreen();
-  const Result seven = Run(MainMenu(false), {key::CharacterKey('7')});
+  const Result seven = RunWithKeys(MainMenu(false), {key::CharacterKey('7')});
   EXPECT_EQ(seven.choice, 7);
   EXPECT_EQ(seven.exit_code, 0);
 }
@@ -144,7 +144,7 @@ TEST_F(Menu, HotKeysOfEachStyle) {
   };
   for (const auto& c : cases) {
     testing::StartScreen();
-    const Result result = Run(SmallMenu(c.style), c.keys);
+    const Result result = RunWithKeys(SmallMenu(c.style), c.keys);
     SCOPED_TRACE(int(c.style));
     EXPECT_EQ(result.choice, c.choice);
     EXPECT_EQ(result.exit_code, 0);
@@ -155,13 +155,13 @@ TEST_F(Menu, HotKeysOfEachStyle) {
 TEST_F(Menu, EscapeLeavesOnlyWhenAllowed) {
   MenuDefinition menu = SmallMenu();
   menu.allow_escape = 1;
-  const Result left = Run(menu, {key::kEscape}, 2);
+  const Result left = RunWithKeys(menu, {key::kEscape}, 2);
   EXPECT_EQ(left.exit_code, 1);
   EXPECT_EQ(left.choice, 2);
 
   testing::StartScreen();
   menu.allow_escape = 0;
-  const Result stayed = Run(menu, {key::kEscape, key::kEnter}, 2);
+  const Result stayed = RunWithKeys(menu, {key::kEscape, key::kEnter}, 2);
   EXPECT_EQ(stayed.exit_code, 0);
   EXPECT_EQ(stayed.choice, 4);
 }
@@ -182,7 +182,7 @@ TEST_F(Menu, MovingTheHighlight) {
     testing::StartScreen();
     std::vector<machine::KeyWord> keys = c.keys;
     keys.push_back(key::kEnter);
-    EXPECT_EQ(Run(SmallMenu(), keys, c.start).choice, c.choice) << "from " << c.start;
+    EXPECT_EQ(RunWithKeys(SmallMenu(), keys, c.start).choice, c.choice) << "from " << c.start;
   }
 }
 
@@ -191,10 +191,10 @@ TEST_F(Menu, RemoveBringsTheScreenBackOtherwiseTheMenuStays) {
   MoveCursor(3, 4);
   ShowCursor();
   const machine::VideoMemory before = machine::Video();
-  Run(SmallMenu(0, 6), {key::kEnter}, 1, true);
+  RunWithKeys(SmallMenu(0, 6), {key::kEnter}, 1, true);
   EXPECT_EQ(machine::Video(), before);
 
-  Run(SmallMenu(0, 6), {key::kDown, key::kEnter}, 1, false);
+  RunWithKeys(SmallMenu(0, 6), {key::kDown, key::kEnter}, 1, false);
   EXPECT_NE(ColumnOf(13, "Item 2"), 0);
   EXPECT_EQ(AttrAt(ColumnOf(13, "Item 2"), 13), 0x4E);  // left drawn as chosen
   EXPECT_EQ(machine::GetCursorShape(), machine::CursorShape::kNormal);
@@ -215,7 +215,7 @@ TEST_F(Menu, FrameStylesAndShadows) {
     MenuDefinition menu = SmallMenu(0, c.style);
     menu.left_column = 10;
     menu.top_row = 2;
-    Run(menu, {key::kEnter});
+    RunWithKeys(menu, {key::kEnter});
     SCOPED_TRACE(int(c.style));
     EXPECT_EQ(CharAt(10, 2), c.top_left);
     EXPECT_EQ(CharAt(10, 4), c.divider_left);  // the line under the title
@@ -230,7 +230,7 @@ TEST_F(Menu, FrameStylesAndShadows) {
 TEST_F(Menu, CentresWhereLeftColumnAndTopRowAreZero) {
   MenuDefinition menu = SmallMenu(0, 1);
   menu.Title() = std::string(20, 'T');  // box 24 wide, 8 high
-  Run(menu, {key::kEnter});
+  RunWithKeys(menu, {key::kEnter});
   EXPECT_EQ(CharAt(29, 9), 0xDA);
   EXPECT_EQ(CharAt(52, 16), 0xD9);
   EXPECT_EQ(AttrAt(31, 12), 0x4E);  // the bar spans the widened box
@@ -242,7 +242,7 @@ TEST_F(Menu, LeftMarginPutsBlanksBeforeTheLabel) {
   menu.left_column = 1;
   menu.top_row = 1;
   menu.left_margin = 3;
-  Run(menu, {key::kEnter});
+  RunWithKeys(menu, {key::kEnter});
   EXPECT_EQ(Text(2, 4, 12), "   1 Item 1 ");
 }
 
@@ -254,7 +254,7 @@ TEST_F(Menu, ColumnsRunDownwardsFirst) {
   menu.columns = 2;
   menu.left_column = 1;
   menu.top_row = 1;
-  Run(menu, {key::kRight, key::kRight, key::kRight, key::kEnter});
+  RunWithKeys(menu, {key::kRight, key::kRight, key::kRight, key::kEnter});
   // Cells 8 wide: items 1 to 3 in column 2, items 4 and 5 from column 10.
   EXPECT_EQ(Text(2, 2, 16), " Item 1  Item 4 ");
   EXPECT_EQ(Text(2, 4, 16), " Item 3         ");
