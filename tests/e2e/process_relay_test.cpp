@@ -1,0 +1,89 @@
+// A program on the real console runs a child that prints, clears the screen and
+// leaves its terminal raw; afterwards the program's screen is exactly as before.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Output(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// One tmux server of this test's own, one 80 x 25 window.
+class TmuxWindow {
+ public:
+  explicit TmuxWindow(const std::string& command)
+      : tmux_("tmux -L process-relay-" + std::to_string(getpid()) + " ") {
+    Output(tmux_ + "-f /dev/null new-session -d -x 80 -y 25 '" + command + "'");
+  }
+  ~TmuxWindow() { Output(tmux_ + "kill-server 2>/dev/null"); }
+
+  std::string Screen(bool with_attributes = false) {
+    return Output(tmux_ + "capture-pane -p" + (with_attributes ? " -e" : "") + " -t 0");
+  }
+  void Type(const std::string& key) { Output(tmux_ + "send-keys -t 0 " + key); }
+  bool Running() { return Output(tmux_ + "has-session -t 0 2>/dev/null && echo yes") == "yes\n"; }
+
+  bool WaitFor(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+
+ private:
+  std::string tmux_;
+};
+
+TEST(ProcessRelayTest, TheScreenIsRedrawnExactlyAfterAChildThatClearedIt) {
+  const fs::path helpers = fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine" / "process";
+  const fs::path parent = helpers / "process_console_parent";
+  const fs::path child = helpers / "process_test_child";
+  ASSERT_TRUE(fs::exists(parent) && fs::exists(child))
+      << "build the targets process_console_parent and process_test_child first";
+  const fs::path done = fs::temp_directory_path() / ("process-relay-" + std::to_string(getpid()));
+  fs::remove(done);
+
+  TmuxWindow window("env -u DOS_DRIVE_C " + parent.string() + " " + child.string() + " screen " +
+                    done.string());
+  ASSERT_TRUE(window.WaitForText("PARENT SCREEN")) << window.Screen();
+  const std::string before = window.Screen(true);
+
+  window.Type("x");
+  ASSERT_TRUE(window.WaitForText("CHILD WAITING")) << window.Screen();
+  EXPECT_EQ(window.Screen().find("PARENT SCREEN"), std::string::npos) << window.Screen();
+
+  window.Type("y");
+  ASSERT_TRUE(window.WaitFor([&] { return fs::exists(done); }));
+  EXPECT_TRUE(window.WaitFor([&] { return window.Screen(true) == before; }))
+      << "before:\n" << before << "\nafter:\n" << window.Screen(true);
+
+  // The program still reads its keys and ends.
+  window.Type("z");
+  EXPECT_TRUE(window.WaitFor([&] { return !window.Running(); }));
+  fs::remove(done);
+}
+
+}  // namespace
