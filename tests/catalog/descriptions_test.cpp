@@ -97,7 +97,7 @@ TEST_F(AddDescriptionsTest, ShowsTheRecordBeingEdited) {
   EXPECT_EQ(TextAt(12, 12, 15), " File Size: 512");
   EXPECT_EQ(TextAt(13, 15, 21), "Current Description: ");
   EXPECT_EQ(TextAt(13, 17, 18), "New Description: X");
-  EXPECT_EQ(TextAt(13, 8, 28), " 'A' to add filename to all");
+  EXPECT_EQ(TextAt(13, 8, 27), " 'A' to add filename to all");
   EXPECT_EQ(machine::headless::AttributeAt(13, 17), 0x1E);
 }
 
