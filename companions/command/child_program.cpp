@@ -44,9 +44,8 @@ int WaitFor(pid_t pid) {
                                int input, int output, int report) {
   if (input != 0 && ::dup2(input, 0) < 0) ::_exit(127);
   if (output != 1 && ::dup2(output, 1) < 0) ::_exit(127);
-  if (::chdir(directory) != 0) {
-    // Stay where the interpreter is: the program is still started.
-  }
+  // A directory that cannot be entered leaves the program where the interpreter is.
+  [[maybe_unused]] const int moved = ::chdir(directory);
   ::execve(program, argv, envp);
   const int failure = errno;
   [[maybe_unused]] const ssize_t n = ::write(report, &failure, sizeof failure);

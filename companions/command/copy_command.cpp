@@ -24,8 +24,6 @@ struct CopyRequest {
   bool binary_switch = false;  // /B
 };
 
-constexpr std::string_view kContentLost = "Content of destination lost before copy";
-
 bool IsIgnoredSwitch(const std::string& upper) { return upper == "/V" || upper == "/Y" || upper == "/-Y"; }
 
 // Tokens joined by "+" (with or without blanks around it) form the source list;
@@ -104,7 +102,7 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
   for (const std::string& source : request.sources) {
     for (const std::string& file : FilesOf(source)) {
       if (any && SamePath(file, destination)) {
-        WriteLine(context.output, kContentLost);
+        WriteLine(context.output, message::kContentLost);
         continue;
       }
       const auto content = ReadWholeFile(file);
@@ -146,7 +144,7 @@ std::optional<std::string_view> CopyOneFile(const std::string& from, const std::
   if (stamp.ok() && !text_mode) dos::SetFileDateTime(created.value, stamp.value);
   const dos::Error closed = dos::Close(created.value);
   if (!written.ok() || written.value != data.size() || closed != dos::Error::None) {
-    return std::string_view("Insufficient disk space");
+    return message::kDiskFull;
   }
   return std::nullopt;
 }

@@ -25,6 +25,8 @@ constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kDuplicateName = "Duplicate file name or file not found";
 constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory";
 constexpr std::string_view kCannotRemoveDirectory = "Invalid path, not directory,\r\nor directory not empty";
+constexpr std::string_view kDiskFull = "Insufficient disk space";
+constexpr std::string_view kContentLost = "Content of destination lost before copy";
 constexpr std::string_view kNoPath = "No Path";
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 }  // namespace message

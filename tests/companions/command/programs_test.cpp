@@ -1,6 +1,7 @@
 // External programs: where they are looked for, what they are given, what comes
 // back, and batch files passing control to each other.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "command_fixture.h"
 
@@ -121,12 +122,6 @@ TEST_F(ProgramTest, TheBuiltInterpreter) {
   EXPECT_EQ(ReadFile(drive_c_ / "OUT.TXT"), "x \r\ny \r\n");
   EXPECT_EQ(ReadFile(base_ / "out"), "Bad command or file name\r\n");
 }
-
-}  // namespace
-}  // namespace command
-
-namespace command {
-namespace {
 
 TEST_F(ProgramTest, WithoutSlashCLinesAreReadUntilExit) {
   WriteFile(drive_a_ / "IN.TXT", "echo one\r\nMD SUB\nCD SUB\nexit\necho never\n");
