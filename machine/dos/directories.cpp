@@ -31,7 +31,8 @@ Error ChangeDirectory(std::string_view path) {
   if (!where.exists || !host::IsDirectory(where.host_path)) return Error::PathNotFound;
   detail::DriveState* drive = detail::FindDrive(where.drive);
   if (where.drive == detail::CurrentLetter() && chdir(where.host_path.c_str()) != 0) {
-    return FromErrno(errno) == Error::FileNotFound ? Error::PathNotFound : FromErrno(errno);
+    Error error = FromErrno(errno);
+    return error == Error::FileNotFound ? Error::PathNotFound : error;
   }
   drive->directory = where.names;
   return Error::None;
