@@ -1,6 +1,7 @@
 #include "install/keys.h"
 
 #include <optional>
+#include <utility>
 
 #include "machine/console/clock.h"
 #include "machine/console/keyboard.h"
@@ -17,6 +18,9 @@ int gLastKey = 0;
 bool gLastExtended = false;
 int gLastMouseKey = 0;
 std::optional<machine::MousePress> gPendingPress;
+// A terminal reports the pointer where a button was pressed and released; that
+// place stands for no movement until the pointer goes somewhere else.
+std::optional<std::pair<int, int>> gClickPlace;
 
 bool MousePressWaiting() {
   if (!gPendingPress) gPendingPress = machine::TakeMousePress();
@@ -27,7 +31,10 @@ bool MouseActivity() {
   if (!gInput.mouse_present) return false;
   if (MousePressWaiting()) return true;
   const machine::MouseState state = machine::ReadMouse();
-  return state.buttons != 0 || state.column != kCentreColumn || state.row != kCentreRow;
+  if (state.buttons != 0) return true;
+  if (gClickPlace && *gClickPlace == std::pair{state.column, state.row}) return false;
+  gClickPlace.reset();
+  return state.column != kCentreColumn || state.row != kCentreRow;
 }
 
 int ButtonKey(uint8_t buttons) {
@@ -40,6 +47,7 @@ int ButtonKey(uint8_t buttons) {
 uint8_t ReadButtons() {
   if (gPendingPress) {
     const uint8_t buttons = gPendingPress->button;
+    gClickPlace = std::pair{gPendingPress->column, gPendingPress->row};
     gPendingPress.reset();
     return buttons;
   }
@@ -49,6 +57,8 @@ uint8_t ReadButtons() {
   const uint8_t second = machine::ReadMouse().buttons;
   if (second != 0) first = second;
   while (machine::ReadMouse().buttons != 0) machine::Delay(10);
+  const machine::MouseState state = machine::ReadMouse();
+  gClickPlace = std::pair{state.column, state.row};
   return first;
 }
 
@@ -74,10 +84,26 @@ int MouseKey() {
   return key;
 }
 
+// The BIOS type-ahead ring: head and tail offsets at 1Ah and 1Ch, words from 1Eh to 3Dh.
+constexpr uint16_t kRingHead = 0x1A;
+constexpr uint16_t kRingStart = 0x1E;
+constexpr uint16_t kRingEnd = 0x3E;
+
+// Takes the oldest key of the ring as the BIOS read does, without looking at the
+// terminal again, so that a flush afterwards drops only what was typed meanwhile.
+machine::KeyWord TakeRingKey() {
+  const machine::KeyWord word = machine::PeekKey();
+  uint16_t head = machine::PeekBiosData(kRingHead);
+  head = static_cast<uint16_t>(head + 2 >= kRingEnd ? kRingStart : head + 2);
+  machine::PokeBiosData(kRingHead, static_cast<uint8_t>(head));
+  return word;
+}
+
 int KeyboardKey() {
-  const machine::KeyWord word = machine::ReadKey();
+  const machine::KeyWord word = TakeRingKey();
   const uint8_t character = machine::KeyCharacter(word);
-  const bool extended = character == 0 || (gInput.enhanced_keyboard && character == 0xE0);
+  const bool extended =
+      character == 0 || (gInput.enhanced_keyboard && character == 0xE0 && machine::KeyScan(word) != 0);
   gLastExtended = extended;
   return extended ? machine::KeyScan(word) + 128 : character;
 }
@@ -110,8 +136,14 @@ int GetKeyCode() {
 
 bool LastKeyWasExtended() { return gLastExtended; }
 
+// Drops what has been typed: the keys in the BIOS ring, the terminal input not yet
+// taken into it and the mouse presses not yet acted on.
 void FlushKeys() {
-  while (KeyWaiting()) GetKeyCode();
+  machine::TakeBufferedKeys();
+  machine::DiscardPendingInput();
+  gPendingPress.reset();
+  while (machine::TakeMousePress()) {
+  }
 }
 
 int LastKey() { return gLastKey; }
