@@ -1,0 +1,32 @@
+// Draws video memory on a terminal of at least 80 x 25: remembers the frame it drew
+// last and writes only the cells that changed since, then places the cursor.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "machine/console/cell_style.h"
+#include "machine/console/terminal_caps.h"
+#include "machine/console/video.h"
+
+namespace machine {
+
+class ScreenPainter {
+ public:
+  // The terminal's contents are unknown (new, resized, written by others): the next
+  // paint clears it and draws every cell.
+  void Invalidate();
+  // The bytes that bring the terminal from the last frame to video.
+  std::string Paint(const VideoMemory& video, Display display, const TerminalCaps& caps,
+                    bool exactly_25_rows);
+
+ private:
+  std::array<Cell, kScreenColumns * kScreenRows> shown_{};
+  bool valid_ = false;
+  CellStyle pen_;
+  int row_ = -1, column_ = -1;  // the terminal's cursor, from 0; -1 unknown
+  CursorShape shape_ = CursorShape::kNormal;
+  bool shape_known_ = false;
+};
+
+}  // namespace machine

@@ -1,0 +1,280 @@
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "machine/console/backend.h"
+#include "machine/console/headless_backend.h"
+#include "machine/console/input_queue.h"
+#include "machine/console/key_decoder.h"
+#include "machine/console/screen_painter.h"
+#include "machine/console/screen_text.h"
+#include "machine/console/session.h"
+#include "machine/console/terminal.h"
+#include "machine/console/terminal_caps.h"
+#include "machine/console/terminal_guard.h"
+#include "machine/console/video.h"
+
+namespace machine {
+namespace {
+
+// An ESC with nothing after it for this long (real time) is the Esc key.
+constexpr int kEscapeTimeoutMs = 40;
+constexpr std::string_view kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
+constexpr std::string_view kMouseOff = "\x1B[?1006l\x1B[?1002l\x1B[?1000l";
+constexpr std::string_view kSmallNotice = "Vaultix needs a terminal of at least 80 x 25.";
+
+uint64_t bytes_written = 0;
+
+[[noreturn]] void FailToStart(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::exit(1);
+}
+
+Display ChooseDisplay(const TerminalCaps& caps) {
+  const char* forced = std::getenv("VAULTIX_DISPLAY");
+  const std::string_view choice = forced != nullptr ? forced : "";
+  if (choice == "mono") return Display::kMono;
+  if (choice != "colour" && choice != "color") {
+    const char* no_colour = std::getenv("NO_COLOR");
+    if ((no_colour != nullptr && *no_colour != '\0') || caps.colours < 8) return Display::kMono;
+  }
+  return caps.colours >= 16 ? Display::kColour16 : Display::kColour8;
+}
+
+termios RawModes(termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  TerminalBackend(int input_fd, int output_fd, const TerminalCaps& caps)
+      : input_fd_(input_fd), output_fd_(output_fd), caps_(caps), display_(ChooseDisplay(caps)) {
+    tcgetattr(input_fd_, &original_modes_);
+    SetVideoModeForDisplay();
+    ResizeSignalFd();
+    DivertStandardError();
+    EnterScreen();
+  }
+
+  ~TerminalBackend() override {
+    if (!finished_) LeaveScreen();
+    ReplayStandardError();
+    ReleaseTerminalCaps();
+  }
+
+  bool IsHeadless() const override { return false; }
+
+  void Draw() override {
+    if (suspended_ || finished_) return;
+    if (DrainResizeSignals()) NoteResize();
+    if (rows_ < kScreenRows || columns_ < kScreenColumns) {
+      ShowSmallNotice();
+    } else {
+      if (notice_shown_) {
+        notice_shown_ = false;
+        painter_.Invalidate();
+      }
+      const Display display = EffectiveDisplay();
+      if (display != painted_display_) painter_.Invalidate();
+      painted_display_ = display;
+      Write(painter_.Paint(Video(), display, caps_, rows_ == kScreenRows));
+    }
+    Flush();
+  }
+
+  void Collect(int real_ms, InputWanted /*wanted*/) override {
+    if (suspended_ || finished_) return;
+    if (WaitReadable(real_ms)) ReadAvailable();
+    if (!pending_bytes_.empty()) {
+      Decode(false);
+      if (!pending_bytes_.empty() && !WaitReadable(kEscapeTimeoutMs, false)) Decode(true);
+    }
+  }
+
+  void DiscardInput() override {
+    tcflush(input_fd_, TCIFLUSH);
+    if (WaitReadable(0, false)) ReadAvailable();
+    pending_bytes_.clear();
+  }
+
+  void Bell() override {
+    Write(caps_.ring_bell);
+    Flush();
+  }
+
+  bool ReportsMouse() const override { return caps_.lists_mouse; }
+
+  void Suspend() override {
+    if (suspended_ || finished_) return;
+    LeaveScreen();
+    suspended_ = true;
+  }
+
+  void Resume() override {
+    if (!suspended_ || finished_) return;
+    suspended_ = false;
+    EnterScreen();
+    Draw();
+  }
+
+  void Finish(std::string_view report) override {
+    if (finished_) return;
+    if (!suspended_) LeaveScreen();
+    finished_ = true;
+    Write(ScreenAsText(Video()));
+    if (!report.empty()) {
+      Write(report);
+      Write("\n");
+    }
+    Flush();
+    ReplayStandardError();
+  }
+
+ private:
+  void SetVideoModeForDisplay() { SetVideoMode(display_ == Display::kMono ? 7 : 3); }
+
+  // Which rendering video memory gets: mode 7 always looks like an MDA.
+  Display EffectiveDisplay() const { return VideoMode() == 7 ? Display::kMono : display_; }
+
+  std::string RestoreBytes() const {
+    return std::string(kMouseOff) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
+  }
+
+  void EnterScreen() {
+    tcsetattr(input_fd_, TCSADRAIN, &RawModesOf());
+    ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
+    Write(caps_.enter_screen);
+    Write(kMouseOn);
+    QuerySize();
+    painter_.Invalidate();
+    notice_shown_ = false;
+  }
+
+  void LeaveScreen() {
+    Write(RestoreBytes());
+    Flush();
+    tcsetattr(input_fd_, TCSADRAIN, &original_modes_);
+    DisarmTerminalGuard();
+  }
+
+  const termios& RawModesOf() {
+    raw_modes_ = RawModes(original_modes_);
+    return raw_modes_;
+  }
+
+  void QuerySize() {
+    winsize size{};
+    if (ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows_ = size.ws_row;
+      columns_ = size.ws_col;
+    }
+  }
+
+  void NoteResize() {
+    QuerySize();
+    painter_.Invalidate();
+    notice_shown_ = false;
+  }
+
+  void ShowSmallNotice() {
+    if (notice_shown_) return;
+    notice_shown_ = true;
+    painter_.Invalidate();
+    Write(caps_.attributes_off + caps_.clear + caps_.hide_cursor);
+    Write(kSmallNotice.substr(0, static_cast<std::size_t>(columns_)));
+  }
+
+  bool WaitReadable(int real_ms, bool watch_resize = true) {
+    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {ResizeSignalFd(), POLLIN, 0}};
+    const nfds_t count = watch_resize && fds[1].fd >= 0 ? 2 : 1;
+    while (true) {
+      const int ready = poll(fds, count, real_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      if (count == 2 && (fds[1].revents & POLLIN)) Draw();
+      return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    }
+  }
+
+  void ReadAvailable() {
+    char buffer[4096];
+    const ssize_t got = read(input_fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      pending_bytes_.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal went away: nobody can answer, so end as a hang-up would.
+      LeaveScreen();
+      finished_ = true;
+      std::_Exit(1);
+    }
+  }
+
+  void Decode(bool complete) {
+    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) QueueInput(event);
+  }
+
+  void Write(std::string_view bytes) { output_.append(bytes); }
+
+  void Flush() {
+    std::string_view rest = output_;
+    while (!rest.empty()) {
+      const ssize_t written = write(output_fd_, rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      bytes_written += static_cast<uint64_t>(written);
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    output_.clear();
+  }
+
+  int input_fd_, output_fd_;
+  TerminalCaps caps_;
+  Display display_;
+  Display painted_display_ = Display::kMono;
+  termios original_modes_{}, raw_modes_{};
+  ScreenPainter painter_;
+  std::string pending_bytes_, output_;
+  int rows_ = kScreenRows, columns_ = kScreenColumns;
+  bool notice_shown_ = false, suspended_ = false, finished_ = false;
+};
+
+void Start(int input_fd, int output_fd, const std::string& terminal_type) {
+  if (!isatty(input_fd) || !isatty(output_fd)) {
+    FailToStart("standard input and output must be a terminal");
+  }
+  TerminalCaps caps;
+  if (!LoadTerminalCaps(terminal_type, output_fd, caps)) {
+    FailToStart("unknown terminal type");
+  }
+  InstallBackend(std::make_unique<TerminalBackend>(input_fd, output_fd, caps));
+}
+
+}  // namespace
+
+void StartTerminal() { Start(STDIN_FILENO, STDOUT_FILENO, {}); }
+
+void StartTerminalOn(int input_fd, int output_fd, const std::string& terminal_type) {
+  Start(input_fd, output_fd, terminal_type);
+}
+
+void StopTerminal() {
+  Backend().Finish("");
+  InstallBackend(MakeHeadlessBackend());
+}
+
+uint64_t TerminalBytesWritten() { return bytes_written; }
+
+}  // namespace machine
