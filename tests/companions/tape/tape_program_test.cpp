@@ -1,0 +1,265 @@
+// TAPE.EXE run as a child process on tapes made here with GNU tar, zip and the
+// archive library.
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "companions/tape/short_names.h"
+#include "tests/companions/tape/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using companions_test::Quoted;
+using companions_test::RunProgram;
+using companions_test::TempDirectory;
+using companions_test::WriteFile;
+
+const std::string kTapeProgram = VAULTIX_BUILD_DIR "/dos/TAPE.EXE";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "a line without CR LF at the end";
+  return lines;
+}
+
+class TapeProgram : public ::testing::Test {
+ protected:
+  fs::path Root() const { return temp_.path(); }
+
+  void Shell(const std::string& command) {
+    ASSERT_EQ(std::system(("cd " + Quoted(Root().string()) + " && " + command).c_str()), 0) << command;
+  }
+
+  // A file of the given size under src/, dated in UTC.
+  void MakeFile(const std::string& path, std::size_t size, const std::string& stamp = "2023-07-04 15:07") {
+    WriteFile(Root() / "src" / path, std::string(size, 'x'));
+    Shell("TZ=UTC touch -d " + Quoted(stamp) + " " + Quoted("src/" + path));
+  }
+
+  // tar of everything under src/, with a volume label unless it is empty.
+  void MakeTar(const std::string& archive, const std::string& label, const std::string& options = "-cf") {
+    fs::create_directories(Root() / fs::path(archive).parent_path());
+    const std::string labelling = label.empty() ? "" : " -V " + Quoted(label);
+    Shell("tar " + options + " " + Quoted(archive) + labelling + " -C src .");
+  }
+
+  companions_test::ProgramRun Search(const std::string& tape, const std::vector<std::string>& args) {
+    const std::string setting = tape.empty() ? "env -u TAPE" : "TAPE=" + Quoted((Root() / tape).string());
+    return RunProgram(Root(), "TZ=UTC " + setting, kTapeProgram, args);
+  }
+
+  std::vector<std::string> Listing(const std::string& tape, const std::vector<std::string>& args) {
+    const auto run = Search(tape, args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return Lines(run.out);
+  }
+
+  TempDirectory temp_;
+};
+
+TEST_F(TapeProgram, DirectoryTapeListsEachVolumeUnderItsLabel) {
+  MakeFile("ONE.TXT", 10);
+  MakeTar("tape/vol1.tar", "Title One");
+  MakeFile("TWO.TXT", 20);
+  MakeTar("tape/vol2.tar", "Title Two");
+  fs::remove(Root() / "src/ONE.TXT");
+  MakeTar("tape/vol3.tar", "Title Three");
+  const std::string one = "ONE.TXT                 10  07-04-23   3:07p";
+  const std::string two = "TWO.TXT                 20  07-04-23   3:07p";
+
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/s", "/p"}),
+            (std::vector<std::string>{"Volume title: Title One", one, "Volume title: Title Two", one, two,
+                                      "Volume title: Title Three", two}));
+  EXPECT_EQ(Listing("tape", {"search", "\\*.*", "/p", "/v=2", "/l=\"\""}),
+            (std::vector<std::string>{"Volume title: Title Two", one, two}));
+  EXPECT_EQ(Listing("tape", {"SEARCH", "\\*.*", "/P", "/V=3", "/L=\"\""}),
+            (std::vector<std::string>{"Volume title: Title Three", two}));
+  EXPECT_EQ(Listing("tape", {"search", "*.*"}), (std::vector<std::string>{"Volume title: Title One", one}));
+  EXPECT_EQ(Listing("tape", {"search", "two.*", "/S"}),
+            (std::vector<std::string>{"Volume title: Title One", "Volume title: Title Two", two,
+                                      "Volume title: Title Three", two}));
+}
+
+TEST_F(TapeProgram, ListingColumnsHoldSizeDateAndTwelveHourTime) {
+  struct Case {
+    std::string name;
+    std::size_t size;
+    std::string stamp;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"BIG.DAT", 1234567, "2023-07-04 15:07", "BIG.DAT          1,234,567  07-04-23   3:07p"},
+      {"EMPTY.TXT", 0, "1999-12-31 00:05", "EMPTY.TXT                0  12-31-99  12:05a"},
+      {"NOON.TXT", 999, "2000-01-02 12:00", "NOON.TXT               999  01-02-00  12:00p"},
+      {"MORNING.TXT", 1000, "2010-10-10 11:59", "MORNING.TXT          1,000  10-10-10  11:59a"},
+      {"AUTOEXEC.BAT", 12345678, "1994-05-06 23:01", "AUTOEXEC.BAT    12,345,678  05-06-94  11:01p"},
+  };
+  std::vector<std::string> expected = {"Volume title: Columns"};
+  for (const Case& c : cases) {
+    MakeFile(c.name, c.size, c.stamp);
+    expected.push_back(c.line);
+  }
+  // The files go in in the order of the table.
+  std::string names;
+  for (const Case& c : cases) names += " " + Quoted(c.name);
+  Shell("tar -cf columns.tar -V Columns -C src" + names);
+  EXPECT_EQ(Listing("columns.tar", {"search", "*.*"}), expected);
+}
+
+TEST_F(TapeProgram, TitleFallsBackToTheArchiveFileName) {
+  MakeFile("A.TXT", 1);
+  MakeTar("tape/plain.tar", "");
+  MakeTar("tape/zipped.tar.gz", "Packed Label", "-czf");
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}),
+            (std::vector<std::string>{"Volume title: plain.tar", "A.TXT                    1  07-04-23   3:07p",
+                                      "Volume title: Packed Label", "A.TXT                    1  07-04-23   3:07p"}));
+  EXPECT_EQ(Listing("tape/plain.tar", {"search", "*.*"}).front(), "Volume title: plain.tar");
+  EXPECT_EQ(Listing("tape/zipped.tar.gz", {"search", "*.*"}).front(), "Volume title: Packed Label");
+}
+
+TEST_F(TapeProgram, ControlCharactersInTitleArePrintedSafely) {
+  MakeFile("A.TXT", 1);
+  MakeTar("bad.tar", "Tab\there\rCR");
+  EXPECT_EQ(Listing("bad.tar", {"search", "*.*"}).front(), "Volume title: Tab?here?CR");
+}
+
+// A cpio archive with one file, written with the archive library.
+void WriteCpio(const fs::path& path, const std::string& name, const std::string& data, std::time_t modified) {
+  archive* writer = archive_write_new();
+  archive_write_set_format_cpio_newc(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
+  archive_entry* entry = archive_entry_new();
+  archive_entry_set_pathname(entry, name.c_str());
+  archive_entry_set_filetype(entry, AE_IFREG);
+  archive_entry_set_perm(entry, 0644);
+  archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+  archive_entry_set_mtime(entry, modified, 0);
+  archive_write_header(writer, entry);
+  archive_write_data(writer, data.data(), data.size());
+  archive_entry_free(entry);
+  archive_write_free(writer);
+}
+
+TEST_F(TapeProgram, ZipAndCpioVolumes) {
+  MakeFile("docs/README.TXT", 2048);
+  fs::create_directories(Root() / "tape");
+  Shell("cd src && zip -qr ../tape/a.zip docs");
+  WriteCpio(Root() / "tape/b.cpio", "data/report.doc", std::string(5000, 'r'), 1688483220);  // 2023-07-04 15:07 UTC
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}),
+            (std::vector<std::string>{"Volume title: a.zip", "README.TXT           2,048  07-04-23   3:07p",
+                                      "Volume title: b.cpio", "REPORT.DOC           5,000  07-04-23   3:07p"}));
+}
+
+TEST_F(TapeProgram, DirectoriesAreNotListedAndEveryDirectoryIsSearched) {
+  MakeFile("TOP.TXT", 1);
+  MakeFile("DOS/COMMAND.COM", 2);
+  MakeFile("DOS/UTIL/SORT.EXE", 3);
+  fs::create_directories(Root() / "src/EMPTY.DIR");
+  MakeTar("t.tar", "Dirs");
+  std::vector<std::string> names;
+  for (const std::string& line : Listing("t.tar", {"search", "\\*.*"})) names.push_back(line.substr(0, 12));
+  std::sort(names.begin() + 1, names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Volume title", "COMMAND.COM ", "SORT.EXE    ", "TOP.TXT     "}));
+
+  const auto exe = Listing("t.tar", {"search", "*.EXE"});
+  ASSERT_EQ(exe.size(), 2u);
+  EXPECT_EQ(exe[1].substr(0, 12), "SORT.EXE    ");
+  const auto below_dos = Listing("t.tar", {"search", "\\dos\\*.*"});
+  EXPECT_EQ(below_dos.size(), 3u);
+}
+
+TEST_F(TapeProgram, LongAndStrangeNamesGetUniqueAliasesWithinTheirDirectory) {
+  const std::vector<std::string> names = {
+      "Long File Name.txt", "Long File Names.txt", "LONGFI~1.TXT", "readme.txt",
+      "M\xC3\xA4rz Bericht.doc", "ctrl\x01name.txt", std::string(200, 'z') + ".data", "archive.tar.gz",
+      ".hidden", "a+b=c;d.txt"};
+  std::string list;
+  for (const std::string& name : names) {
+    MakeFile("one/" + name, 1);
+    MakeFile("two/" + name, 1);
+    list += " " + Quoted("one/" + name) + " " + Quoted("two/" + name);
+  }
+  Shell("tar -cf strange.tar -C src" + list);
+  const auto lines = Listing("strange.tar", {"search", "*.*"});
+  ASSERT_EQ(lines.size(), 1 + 2 * names.size());
+  std::vector<std::string> one;
+  std::vector<std::string> two;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string name = lines[i].substr(0, lines[i].find(' '));
+    EXPECT_TRUE(tape::IsPlainShortName(name)) << name;
+    (i % 2 == 1 ? one : two).push_back(name);
+  }
+  EXPECT_EQ(one, two);
+  EXPECT_EQ(std::set<std::string>(one.begin(), one.end()).size(), one.size());
+  EXPECT_EQ(one, (std::vector<std::string>{"LONGFI~2.TXT", "LONGFI~3.TXT", "LONGFI~1.TXT", "README.TXT",
+                                           "M_RZBE~1.DOC", "CTRL_N~1.TXT", "ZZZZZZ~1.DAT", "ARCHIV~1.GZ",
+                                           "HIDDEN~1", "A_B_C_~1.TXT"}));
+}
+
+TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
+  MakeFile("A.TXT", 7);
+  MakeTar("labelled.tar.gz", "Streamed", "-czf");
+  MakeTar("plain.tar", "");
+  Shell("mkfifo drive");
+  for (const auto& [archive, title] : {std::pair{"labelled.tar.gz", "Streamed"}, std::pair{"plain.tar", "Volume 1"}}) {
+    const auto run = RunProgram(Root(), "timeout 10 cat " + std::string(archive) + " > drive & TZ=UTC TAPE=drive", kTapeProgram,
+                                {"search", "*.*", "/s"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{std::string("Volume title: ") + title,
+                                                        "A.TXT                    7  07-04-23   3:07p"}));
+  }
+}
+
+TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
+  MakeFile("A.TXT", 1);
+  MakeTar("tape/vol1.tar", "One");
+  MakeTar("tape/vol2.tar", "Two");
+  WriteFile(Root() / "tape/vol3.tar", "this is not an archive\n");
+  MakeTar("good/vol1.tar", "Good");
+  WriteFile(Root() / "text.txt", "plain text, no archive\n");
+  fs::create_directories(Root() / "empty");
+  struct Case {
+    std::string what;
+    std::string tape;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"no TAPE variable", "", {"search", "*.*", "/s"}},
+      {"no such tape", "missing", {"search", "*.*", "/s"}},
+      {"a file that is no archive", "text.txt", {"search", "*.*"}},
+      {"a bad volume among good ones", "tape", {"search", "*.*", "/s"}},
+      {"the bad volume alone", "tape", {"search", "*.*", "/v=3"}},
+      {"volume past the last", "good", {"search", "*.*", "/v=2"}},
+      {"volume 0", "good", {"search", "*.*", "/v=0"}},
+      {"a tape without volumes", "empty", {"search", "*.*", "/s"}},
+      {"no search command", "good", {"list", "*.*"}},
+      {"no pattern", "good", {"search", "/s"}},
+      {"unknown switch", "good", {"search", "*.*", "/x"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = Search(c.tape, c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_NE(run.err, "") << c.what;
+  }
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/v=2"}).front(), "Volume title: Two");
+}
+
+TEST(DriveHookPrograms, DoNothingAndSucceed) {
+  const TempDirectory temp;
+  for (const char* name : {"KELBOBL.COM", "KELBOUBL.COM"}) {
+    const auto run = RunProgram(temp.path(), "", VAULTIX_BUILD_DIR "/dos/" + std::string(name), {});
+    EXPECT_EQ(run.exit_code, 0) << name;
+    EXPECT_EQ(run.out + run.err, "") << name;
+  }
+}
+
+}  // namespace
