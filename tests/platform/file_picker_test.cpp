@@ -162,6 +162,21 @@ TEST_F(PickFileTest, NothingToChooseGivesAnEmptyAnswer) {
   EXPECT_EQ(Pick({key::kEnter}, "DATA\\MISSING\\*.DTA"), "");
 }
 
+TEST_F(PickFileTest, ALongListScrollsWithTheBar) {
+  fs::create_directories(root_ / "CMS/DATA/MANY");
+  for (int i = 0; i < 60; ++i) std::ofstream(root_ / "CMS/DATA/MANY" / ("F" + std::to_string(10 + i) + ".DTA")) << "x";
+  // "..", F10 to F69: eleven rows of four show at a time; the bar starts on F10.
+  EXPECT_THROW(Pick({key::kPageDown}, "DATA\\MANY\\*.DTA"), machine::headless::KeysExhausted);
+  EXPECT_EQ(Text(26, 19, 8), " F54.DTA");
+  EXPECT_EQ(AttrAt(26, 19), 0x4E);
+  EXPECT_EQ(Text(11, 9, 8), " F13.DTA");  // the first row scrolled away
+  testing::StartScreen();
+  EXPECT_EQ(Pick({key::kPageDown, key::kDown, key::kDown, key::kEnter}, "DATA\\MANY\\*.DTA"),
+            "DATA\\MANY\\F62.DTA");
+  testing::StartScreen();
+  EXPECT_EQ(Pick({key::kEnd, key::kPageUp, key::kEnter}, "DATA\\MANY\\*.DTA"), "DATA\\MANY\\F25.DTA");
+}
+
 TEST_F(PickFileTest, AClickOnAnEntryChoosesIt) {
   machine::headless::QueueMouse({machine::button::kLeft, 14, 10});
   EXPECT_EQ(PickFile("DATA\\*.DTA"), "DATA\\BACKUP2.DTA");
