@@ -1,0 +1,99 @@
+// The pieces of the listing that the end-to-end runs cannot reach easily: alias
+// numbering past nine, repeated members, long and non-ASCII titles, huge sizes and
+// the command-line forms.
+#include <gtest/gtest.h>
+
+#include "companions/tape/command_line.h"
+#include "companions/tape/listing_lines.h"
+#include "companions/tape/short_names.h"
+
+namespace {
+
+using tape::ShortNamesOfDirectory;
+
+TEST(ShortNames, OfOneDirectory) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> names;
+    std::vector<std::string> short_names;
+  };
+  const std::vector<Case> cases = {
+      {"plain names in upper case", {"readme.txt", "A.B", "NOEXT"}, {"README.TXT", "A.B", "NOEXT"}},
+      {"the same member twice keeps one name", {"Long Name.txt", "Long Name.txt", "a.txt", "a.txt"},
+       {"LONGNA~1.TXT", "LONGNA~1.TXT", "A.TXT", "A.TXT"}},
+      {"a second spelling of a short name gets an alias", {"Read.Me", "READ.ME"}, {"READ.ME", "READ~1.ME"}},
+      {"a real name is never taken by an alias", {"long name one.txt", "LONGNA~1.TXT"}, {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
+      {"the last extension, cut to three", {"x.tar.gzip", "name.html"}, {"XTAR~1.GZI", "NAME~1.HTM"}},
+      {"nothing usable left", {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "...", " "}, {"__~1.TXT", "_~1", "_~2"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortNamesOfDirectory(c.names), c.short_names) << c.what;
+}
+
+TEST(ShortNames, NumberTailShortensTheStemPastNine) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 120; ++i) names.push_back("Photograph " + std::to_string(i) + ".jpeg");
+  const auto short_names = ShortNamesOfDirectory(names);
+  EXPECT_EQ(short_names[0], "PHOTOG~1.JPE");
+  EXPECT_EQ(short_names[8], "PHOTOG~9.JPE");
+  EXPECT_EQ(short_names[9], "PHOTO~10.JPE");
+  EXPECT_EQ(short_names[119], "PHOT~120.JPE");
+  for (const auto& name : short_names) EXPECT_TRUE(tape::IsPlainShortName(name)) << name;
+}
+
+TEST(ListingLines, TitlesAreOneSafeLine) {
+  EXPECT_EQ(tape::TitleLine("Backup 1"), "Volume title: Backup 1");
+  EXPECT_EQ(tape::TitleLine("line\r\nbreak\x7F"), "Volume title: line??break?");
+  EXPECT_EQ(tape::TitleLine("M\xC3\xA4rz \xE2\x82\xAC"), "Volume title: M\x84rz ?");  // UTF-8 to code page 437
+  EXPECT_EQ(tape::TitleLine("M\x84rz"), "Volume title: M\x84rz");                    // already code page 437
+  EXPECT_EQ(tape::TitleLine(std::string(1000, 'T')).size(), 255u);
+}
+
+TEST(ListingLines, SizesFillTheirColumns) {
+  const std::time_t when = 0;
+  struct Case {
+    uint64_t size;
+    std::string columns;  // 14-26
+  };
+  const std::vector<Case> cases = {
+      {0, "            0"},          {999, "          999"},         {1000, "        1,000"},
+      {4294967295, "4,294,967,295"}, {12345678901, "  12345678901"}, {uint64_t{1} << 62, "9999999999999"},
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", "UTC", 1);
+    const std::string line = tape::FileLine("A.B", c.size, when);
+    EXPECT_EQ(line.substr(13, 13), c.columns) << c.size;
+    EXPECT_EQ(line.substr(26), "  01-01-70  12:00a") << c.size;
+  }
+}
+
+TEST(CommandLine, Forms) {
+  struct Case {
+    std::vector<std::string> args;
+    bool all;
+    uint32_t volume;
+    std::string pattern;
+    std::vector<std::string> directory;
+  };
+  const std::vector<Case> cases = {
+      {{"search", "*.*", "/s", "/p"}, true, 1, "*.*", {}},
+      {{"search", "\\*.*", "/p", "/v=3", "/l=\"\""}, false, 3, "*.*", {}},
+      {{"Search", "*.TXT", "/S/P"}, true, 1, "*.TXT", {}},
+      {{"search", "\\dos\\util\\*.exe", "/V=12"}, false, 12, "*.exe", {"DOS", "UTIL"}},
+      {{"search", "x.*", "/l=C:/LOG/S.TXT"}, false, 1, "x.*", {}},
+      {{"search", "*.*", "/s", "/v=2"}, false, 2, "*.*", {}},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = tape::ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.error, "") << c.args[1];
+    EXPECT_EQ(tape::SearchesAllVolumes(parsed.request), c.all) << c.args[1];
+    EXPECT_EQ(tape::SearchedVolume(parsed.request), c.volume) << c.args[1];
+    EXPECT_EQ(parsed.request.pattern, c.pattern);
+    EXPECT_EQ(parsed.request.directory, c.directory);
+  }
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {}, {"search"}, {"search", "*.*", "/v="}, {"search", "*.*", "/v=x"}, {"search", "a", "b"}}) {
+    EXPECT_NE(tape::ParseCommandLine(bad).error, "");
+  }
+}
+
+}  // namespace
