@@ -1,10 +1,9 @@
 #include "machine/process/terminal_keys.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cctype>
 
+#include "machine/console/cp437.h"
 #include "machine/process/child.h"
 
 namespace machine {
@@ -35,22 +34,6 @@ char LetterOfScan(uint8_t scan) {
 char AltCharacterOfScan(uint8_t scan) {
   if (scan >= 0x78 && scan <= 0x81) return "1234567890"[scan - 0x78];
   return LetterOfScan(scan);
-}
-
-std::string Utf8OfCp437(uint8_t character) {
-  static iconv_t converter = iconv_open("UTF-8", "CP437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "?";
-  char in[1] = {static_cast<char>(character)};
-  char out[8] = {};
-  char* in_pointer = in;
-  char* out_pointer = out;
-  size_t in_left = 1;
-  size_t out_left = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_pointer, &in_left, &out_pointer, &out_left) == static_cast<size_t>(-1)) {
-    return "?";
-  }
-  return std::string(out, sizeof out - out_left);
 }
 
 // Grey and function keys (character 0 or E0h), xterm style.
@@ -97,7 +80,7 @@ std::string CharacterBytes(uint8_t character) {
     default: break;
   }
   if (character < 0x80) return std::string(1, static_cast<char>(character));
-  return Utf8OfCp437(character);
+  return std::string(Cp437Glyph(character));
 }
 
 }  // namespace

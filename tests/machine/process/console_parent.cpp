@@ -1,7 +1,8 @@
 // A program on the console for the end-to-end test: draws a screen, waits for a
 // key, runs the child program given as its first argument (a host path, which is
-// also a DOS path on the default drive setting) with the rest as arguments, waits
-// for another key and ends.
+// also a DOS path on the default drive setting) with the rest as arguments and
+// Alt-H as hot key, shows how the child ended on row 24, waits for another key and
+// ends.
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
   DrawScreen();
   machine::ReadKey();
   std::vector<std::string> arguments(argv + 2, argv + argc);
-  machine::ChildOutcome outcome = machine::RunChild(argv[1], arguments);
+  machine::ChildOutcome outcome =
+      machine::RunChild(argv[1], arguments, machine::HotKey{machine::shift::kAlt, 35});
   if (outcome.start_error != machine::dos::Error::None) machine::EndProgram(3);
+  if (outcome.interrupted) Put(1, 24, "interrupted", 0x07);
   machine::ReadKey();
   machine::EndProgram(outcome.exit_code);
 }
