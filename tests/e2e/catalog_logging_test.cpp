@@ -39,7 +39,7 @@ class CatalogLoggingInTerminal : public ::testing::Test {
     fs::create_directories(content);
     for (const auto& [name, size] : files) std::ofstream(content / name) << std::string(size, 'x');
     fs::create_directories(directory_ / "tape");
-    const std::string command = "tar --create --file=" +
+    const std::string command = "tar --create --sort=name --file=" +
                                 test_support::ShellQuote((directory_ / "tape" / ("VOL" + std::to_string(n) + ".TAR")).string()) +
                                 " --label=" + test_support::ShellQuote(title) + " --directory=" +
                                 test_support::ShellQuote(content.string()) + " .";
