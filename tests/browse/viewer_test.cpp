@@ -3,6 +3,7 @@
 #include "browse/line_index.h"
 #include "browse/text_viewer.h"
 #include "machine/console/headless.h"
+#include "machine/console/video.h"
 #include "machine/console/key_codes.h"
 #include "tests/support/dos_sandbox.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/console/headless.h"
+#include "machine/console/video.h"
 #include "shell/commands.h"
 #include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"

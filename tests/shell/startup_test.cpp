@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/console/headless.h"
+#include "machine/console/video.h"
 #include "machine/console/key_codes.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
