@@ -131,10 +131,12 @@ TEST_F(TapeProgram, ControlCharactersInTitleArePrintedSafely) {
   EXPECT_EQ(Listing("bad.tar", {"search", "*.*"}).front(), "Volume title: Tab?here?CR");
 }
 
-// A cpio archive with one file, written with the archive library.
-void WriteCpio(const fs::path& path, const std::string& name, const std::string& data, std::time_t modified) {
+// An archive with one file, written with the archive library in the given format.
+void WriteArchive(const fs::path& path, int (*set_format)(archive*), const std::string& name, std::size_t size) {
+  const std::time_t modified = 1688483220;  // 2023-07-04 15:07 UTC
+  const std::string data(size, 'r');
   archive* writer = archive_write_new();
-  archive_write_set_format_cpio_newc(writer);
+  set_format(writer);
   ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
   archive_entry* entry = archive_entry_new();
   archive_entry_set_pathname(entry, name.c_str());
@@ -148,14 +150,18 @@ void WriteCpio(const fs::path& path, const std::string& name, const std::string&
   archive_write_free(writer);
 }
 
-TEST_F(TapeProgram, ZipAndCpioVolumes) {
+TEST_F(TapeProgram, ZipCpioSevenZipAndIsoVolumes) {
   MakeFile("docs/README.TXT", 2048);
   fs::create_directories(Root() / "tape");
   Shell("cd src && zip -qr ../tape/a.zip docs");
-  WriteCpio(Root() / "tape/b.cpio", "data/report.doc", std::string(5000, 'r'), 1688483220);  // 2023-07-04 15:07 UTC
+  WriteArchive(Root() / "tape/b.cpio", archive_write_set_format_cpio_newc, "data/report.doc", 5000);
+  WriteArchive(Root() / "tape/c.7z", archive_write_set_format_7zip, "setup.exe", 70000);
+  WriteArchive(Root() / "tape/d.iso", archive_write_set_format_iso9660, "cd/notes.txt", 100);
   EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}),
             (std::vector<std::string>{"Volume title: a.zip", "README.TXT           2,048  07-04-23   3:07p",
-                                      "Volume title: b.cpio", "REPORT.DOC           5,000  07-04-23   3:07p"}));
+                                      "Volume title: b.cpio", "REPORT.DOC           5,000  07-04-23   3:07p",
+                                      "Volume title: c.7z", "SETUP.EXE           70,000  07-04-23   3:07p",
+                                      "Volume title: d.iso", "NOTES.TXT              100  07-04-23   3:07p"}));
 }
 
 TEST_F(TapeProgram, DirectoriesAreNotListedAndEveryDirectoryIsSearched) {
