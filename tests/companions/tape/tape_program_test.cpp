@@ -222,6 +222,10 @@ TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{std::string("Volume title: ") + title,
                                                         "A.TXT                    7  07-04-23   3:07p"}));
   }
+  const auto past_end = RunProgram(Root(), "timeout 10 cat plain.tar > drive & TAPE=drive", kTapeProgram,
+                                   {"search", "*.*", "/v=2"});
+  EXPECT_EQ(past_end.exit_code, 1);
+  EXPECT_EQ(past_end.out, "");
 }
 
 TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
