@@ -1,5 +1,8 @@
 // Controls of the headless backend, for tests: scripted keys and mouse events in,
-// screen contents out. Reading a key when the script is used up throws KeysExhausted.
+// screen contents out. Reading a key when the script is used up throws KeysExhausted,
+// and so does polling for one (KeyWaiting, PeekKey) 100,000 times in a row with
+// nothing to give, which only a program waiting for a key in a loop does. Waits with
+// a time limit take no real time: they move the clock on and return.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,22 @@ namespace {
 
 bool KeyInRing() { return bios::RingCount() > 0; }
 
+// A headless program polling for a key that its script will never give would spin
+// for ever; after this many empty polls in a row it fails like a read would.
+constexpr int kHeadlessEmptyPollLimit = 100'000;
+int headless_empty_polls = 0;
+
+void CountHeadlessPoll(bool found) {
+  if (found || !Backend().IsHeadless()) {
+    headless_empty_polls = 0;
+    return;
+  }
+  if (++headless_empty_polls >= kHeadlessEmptyPollLimit) {
+    headless_empty_polls = 0;
+    throw headless::KeysExhausted();
+  }
+}
+
 // Waits on the program's clock until ready() holds or timeout_ms (-1: for ever) runs
 // out. Headless, nothing more can arrive, so an endless wait fails the test.
 bool WaitUntil(bool (*ready)(), int timeout_ms, InputWanted wanted) {
@@ -41,12 +57,16 @@ bool WaitUntil(bool (*ready)(), int timeout_ms, InputWanted wanted) {
 }  // namespace
 
 bool KeyWaiting() {
+  Refresh();
   PullInput(0, InputWanted::kKey);
+  CountHeadlessPoll(KeyInRing());
   return KeyInRing();
 }
 
 KeyWord PeekKey() {
+  Refresh();
   PullInput(0, InputWanted::kKey);
+  CountHeadlessPoll(KeyInRing());
   return bios::PeekRing().value_or(0);
 }
 

@@ -24,7 +24,10 @@ struct MousePress {
   int row = 1;
 };
 
-// The driver counts as present when the terminal reports mouse events.
+// The driver counts as present when the terminal reports mouse events: its terminfo
+// description lists mouse reporting (kmous), or a report has arrived. The terminal is
+// asked for button and drag reports in SGR form (modes 1000, 1002, 1006); the older
+// X10 form is understood too. Headless, the mouse is always present.
 bool MousePresent();
 MouseState ReadMouse();
 void SetMousePosition(int column, int row);

@@ -111,3 +111,20 @@ TEST_F(Headless, EndingThrowsProgramEndedWithTheReport) {
 
 }  // namespace
 }  // namespace machine
+
+namespace machine {
+namespace {
+
+TEST(HeadlessPolling, AnEndlessPollForAKeyFailsInsteadOfHanging) {
+  StartHeadless();
+  EXPECT_THROW(
+      {
+        while (!KeyWaiting()) Delay(10);
+      },
+      headless::KeysExhausted);
+  headless::QueueKey(key::kEnter);
+  EXPECT_TRUE(KeyWaiting());
+}
+
+}  // namespace
+}  // namespace machine
