@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "machine/dos/environment.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
@@ -60,6 +61,18 @@ bool NamesBelow(const std::string& root, const std::string& path, std::vector<st
   return true;
 }
 
+// The companion programs must be reachable by a DOS path (COMSPEC, PATH). When no
+// drive holds their directory, drive Z: stands for it, unless DOS_DRIVE_Z is set.
+void MapCompanionsDrive(std::array<DriveState, kDriveCount>& drives) {
+  const std::string companions = host::Canonical(CompanionsDirectory());
+  std::vector<std::string> names;
+  for (const DriveState& drive : drives) {
+    if (!drive.root.empty() && NamesBelow(drive.root, companions, names)) return;
+  }
+  DriveState& z = drives[kDriveCount - 1];
+  if (z.root.empty() && std::getenv("DOS_DRIVE_Z") == nullptr) z.root = companions;
+}
+
 }  // namespace
 
 DriveState* FindDrive(char letter) {
@@ -112,6 +125,7 @@ void ResetDrives() {
       best_names = std::move(names);
     }
   }
+  detail::MapCompanionsDrive(table.drives);
   if (best != 0) {
     table.current = best;
     detail::FindDrive(best)->directory = std::move(best_names);

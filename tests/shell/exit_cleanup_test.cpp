@@ -62,7 +62,7 @@ TEST(ExitCleanup, RunsTheBatchThenReportsDbfFilesAndEndsWithCodeZero) {
   EXPECT_FALSE(std::filesystem::exists(sandbox.Host("TAPETMP.BAT")));
   EXPECT_FALSE(std::filesystem::exists(sandbox.Host("DATA/TAPES.TXT")));
   EXPECT_TRUE(std::filesystem::exists(sandbox.Host("DATA/TAPES.DBF")));
-  EXPECT_EQ(machine::headless::TextAt(1, 10, 35), "You have a .DBF file(s) in C:\\DATA");
+  EXPECT_EQ(machine::headless::TextAt(1, 10, 35), "You have a .DBF file(s) in C:\\DATA ");
   EXPECT_EQ(machine::headless::AttributeAt(1, 10), 0x0F);
   EXPECT_EQ(machine::CursorRow(), 2);
   EXPECT_EQ(machine::CursorColumn(), 1);
