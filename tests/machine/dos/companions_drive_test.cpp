@@ -11,6 +11,7 @@ namespace {
 // With drive C: mapped away from the build tree, the companions stay reachable as Z:.
 TEST(CompanionsDrive, ZStandsForTheCompanionsWhenNoDriveHoldsThem) {
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vaultix-zdrive";
+  const std::filesystem::path start = std::filesystem::current_path();
   std::filesystem::create_directories(scratch);
   setenv("DOS_DRIVE_C", scratch.c_str(), 1);
   machine::dos::ResetDrives();
@@ -31,6 +32,8 @@ TEST(CompanionsDrive, ZStandsForTheCompanionsWhenNoDriveHoldsThem) {
   machine::dos::ResetDrives();
   machine::dos::ResetEnvironment();
   EXPECT_FALSE(machine::dos::DriveExists('Z'));  // C: = / holds them again
+  std::filesystem::current_path(start);
+  machine::dos::ResetDrives();
   std::filesystem::remove_all(scratch);
 }
 
