@@ -1,6 +1,7 @@
 #include "machine/dos/environment.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -60,11 +61,20 @@ std::string DosPathList(std::string_view host_list) {
   return JoinList(entries, ';');
 }
 
+// The host entries no drive reaches never were in the DOS view; they follow the DOS
+// entries, so that host programs a child starts are still found.
 std::string HostPathList(std::string_view dos_list) {
   std::vector<std::string> entries;
   for (const std::string& entry : SplitList(dos_list, ';')) {
     Outcome<std::string> host = HostPath(entry);
     if (host.ok()) entries.push_back(host.value);
+  }
+  const char* host_list = std::getenv("PATH");
+  for (const std::string& entry : SplitList(host_list ? host_list : "", ':')) {
+    const bool reachable = !entry.empty() && entry[0] == '/' && DosPathOf(entry).ok();
+    if (!reachable && std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+      entries.push_back(entry);
+    }
   }
   return JoinList(entries, ':');
 }

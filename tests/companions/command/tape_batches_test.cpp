@@ -69,6 +69,7 @@ TEST_F(TapeBatchTest, PerVolumeListingsAreConcatenated) {
 
 TEST_F(TapeBatchTest, MissingTapeProgramLeavesAnEmptyListing) {
   fs::remove(drive_c_ / "TAPE.EXE");
+  machine::dos::SetEnvironment("PATH", "");  // not even the companions' TAPE.EXE
   WriteFile(drive_c_ / "TAPETMP.BAT", "@ECHO OFF\r\nTAPE.EXE search *.* /s /p >> TAPETMP.111\r\n");
   RunCommandTail(shell_, "/CTAPETMP.BAT");
   EXPECT_EQ(ReadFile(drive_c_ / "TAPETMP.111"), "");
