@@ -137,13 +137,12 @@ int GetKeyCode() {
 bool LastKeyWasExtended() { return gLastExtended; }
 
 // Drops what has been typed: the keys in the BIOS ring, the terminal input not yet
-// taken into it and the mouse presses not yet acted on.
+// taken into it and a mouse press not yet acted on. Nothing new is looked for, so
+// keys typed after the flush are kept.
 void FlushKeys() {
   machine::TakeBufferedKeys();
   machine::DiscardPendingInput();
   gPendingPress.reset();
-  while (machine::TakeMousePress()) {
-  }
 }
 
 int LastKey() { return gLastKey; }

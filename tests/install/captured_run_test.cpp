@@ -10,6 +10,7 @@
 #include "headless_screen.h"
 #include "install/captured_run.h"
 #include "install/screen.h"
+#include "install/text.h"
 #include "machine/dos/files.h"
 #include "temp_drive.h"
 

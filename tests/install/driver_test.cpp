@@ -51,10 +51,10 @@ TEST_F(DriverTest, TitleFooterAndStartScreen) {
   EXPECT_EQ(Colour(73, 8), 0x08);
   EXPECT_EQ(Colour(10, 17), 0x01);
   EXPECT_EQ(Text(11, 8, 42), "                  ////  IMPORTANT !!  ////");
-  EXPECT_EQ(Text(11, 9, 45), "          Install Vaultix 2.1 into your current");
+  EXPECT_EQ(Text(11, 9, 47), "          Install Vaultix 2.1 into your current");
   EXPECT_EQ(Text(11, 11, 60), std::string(60, ' '));
   EXPECT_EQ(Colour(11, 8), 0x70);
-  EXPECT_EQ(Run().file_count, 7);
+  EXPECT_EQ(install::Run().file_count, 7);
   EXPECT_EQ(machine::GetCursorShape(), machine::CursorShape::kHidden);
 }
 

@@ -47,11 +47,11 @@ struct EditCase {
   int last_key;
 };
 
-machine::KeyWord Char(char c) { return key::CharacterKey(static_cast<uint8_t>(c)); }
+machine::KeyWord KeyOf(char c) { return key::CharacterKey(static_cast<uint8_t>(c)); }
 
 std::vector<machine::KeyWord> Typed(std::string_view text, std::vector<machine::KeyWord> then) {
   std::vector<machine::KeyWord> keys;
-  for (char c : text) keys.push_back(Char(c));
+  for (char c : text) keys.push_back(KeyOf(c));
   keys.insert(keys.end(), then.begin(), then.end());
   return keys;
 }
@@ -60,29 +60,29 @@ TEST_F(EditorTest, KeysOfTheTable) {
   using namespace keycode;
   const EditCase cases[] = {
       {"typing into empty", "", false, Typed("d:\\apps", {key::kEnter}), "D:\\APPS", kEnter},
-      {"overwrite", "C:\\TAPE", false, {Char('d'), key::kEnter}, "D:\\TAPE", kEnter},
-      {"insert", "C:\\TAPE", true, {Char('d'), key::kEnter}, "DC:\\TAPE", kEnter},
+      {"overwrite", "C:\\TAPE", false, {KeyOf('d'), key::kEnter}, "D:\\TAPE", kEnter},
+      {"insert", "C:\\TAPE", true, {KeyOf('d'), key::kEnter}, "DC:\\TAPE", kEnter},
       {"F5 blanks", "C:\\TAPE", false, {key::Function(5), key::kEnter}, "", kEnter},
-      {"Esc ends", "C:\\TAPE", false, {Char('x'), key::kEscape}, "X:\\TAPE", kEscape},
-      {"End then type", "C:\\TAPE", false, Typed("", {key::kEnd, Char('2'), key::kEnter}), "C:\\TAPE2", kEnter},
-      {"Home", "C:\\TAPE", false, {key::kEnd, key::kHome, Char('e'), key::kEnter}, "E:\\TAPE", kEnter},
-      {"Left Right", "ABC", false, {key::kRight, key::kRight, key::kLeft, Char('x'), key::kEnter}, "AXC", kEnter},
-      {"Left at start clicks", "ABC", false, {key::kLeft, Char('x'), key::kEnter}, "XBC", kEnter},
+      {"Esc ends", "C:\\TAPE", false, {KeyOf('x'), key::kEscape}, "X:\\TAPE", kEscape},
+      {"End then type", "C:\\TAPE", false, Typed("", {key::kEnd, KeyOf('2'), key::kEnter}), "C:\\TAPE2", kEnter},
+      {"Home", "C:\\TAPE", false, {key::kEnd, key::kHome, KeyOf('e'), key::kEnter}, "E:\\TAPE", kEnter},
+      {"Left Right", "ABC", false, {key::kRight, key::kRight, key::kLeft, KeyOf('x'), key::kEnter}, "AXC", kEnter},
+      {"Left at start clicks", "ABC", false, {key::kLeft, KeyOf('x'), key::kEnter}, "XBC", kEnter},
       {"Backspace overwrite", "ABC", false, {key::kEnd, key::kBackspace, key::kEnter}, "AB", kEnter},
       {"Backspace overwrite mid", "ABC", false, {key::kRight, key::kRight, key::kBackspace, key::kEnter}, "A C", kEnter},
       {"Backspace insert", "ABC", true, {key::kRight, key::kRight, key::kBackspace, key::kEnter}, "AC", kEnter},
       {"Backspace at start", "ABC", true, {key::kBackspace, key::kEnter}, "ABC", kEnter},
       {"Del", "ABCD", false, {key::kRight, key::kDelete, key::kEnter}, "ACD", kEnter},
-      {"Tab", "ABCDEFGHIJ", false, {key::kTab, Char('x'), key::kEnter}, "ABCDEFXHIJ", kEnter},
-      {"Shift-Tab", "ABCDEFGHIJ", false, {key::kTab, key::kRight, key::kShiftTab, Char('x'), key::kEnter}, "AXCDEFGHIJ", kEnter},
-      {"Ctrl-Right", "C:\\TAPE\\DATA", false, {key::kCtrlRight, Char('x'), key::kEnter}, "C:\\XAPE\\DATA", kEnter},
-      {"Ctrl-Right twice", "C:\\TAPE\\DATA", false, {key::kCtrlRight, key::kCtrlRight, Char('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
-      {"Ctrl-Left", "C:\\TAPE\\DATA", false, {key::kEnd, key::kCtrlLeft, Char('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
-      {"Ctrl-Left inside a word", "C:\\TAPE\\DATA", false, {key::kEnd, key::kLeft, key::kLeft, key::kCtrlLeft, Char('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
-      {"Ins toggles", "AB", false, {key::kInsert, Char('x'), key::kInsert, Char('y'), key::kEnter}, "XYB", kEnter},
-      {"typing at the end stays there", std::string(40, 'A'), false, {key::kEnd, Char('b'), Char('c'), key::kEnter}, std::string(39, 'A') + "C", kEnter},
-      {"insert drops the last", std::string(40, 'A'), true, {Char('b'), key::kEnter}, "B" + std::string(39, 'A'), kEnter},
-      {"accented letters", "", false, {Char('\x82'), key::kEnter}, "\x90", kEnter},
+      {"Tab", "ABCDEFGHIJ", false, {key::kTab, KeyOf('x'), key::kEnter}, "ABCDEFXHIJ", kEnter},
+      {"Shift-Tab", "ABCDEFGHIJ", false, {key::kTab, key::kRight, key::kShiftTab, KeyOf('x'), key::kEnter}, "AXCDEFGHIJ", kEnter},
+      {"Ctrl-Right", "C:\\TAPE\\DATA", false, {key::kCtrlRight, KeyOf('x'), key::kEnter}, "C:\\XAPE\\DATA", kEnter},
+      {"Ctrl-Right twice", "C:\\TAPE\\DATA", false, {key::kCtrlRight, key::kCtrlRight, KeyOf('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
+      {"Ctrl-Left", "C:\\TAPE\\DATA", false, {key::kEnd, key::kCtrlLeft, KeyOf('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
+      {"Ctrl-Left inside a word", "C:\\TAPE\\DATA", false, {key::kEnd, key::kLeft, key::kLeft, key::kCtrlLeft, KeyOf('x'), key::kEnter}, "C:\\TAPE\\XATA", kEnter},
+      {"Ins toggles", "AB", false, {key::kInsert, KeyOf('x'), key::kInsert, KeyOf('y'), key::kEnter}, "XYB", kEnter},
+      {"typing at the end stays there", std::string(40, 'A'), false, {key::kEnd, KeyOf('b'), KeyOf('c'), key::kEnter}, std::string(39, 'A') + "C", kEnter},
+      {"insert drops the last", std::string(40, 'A'), true, {KeyOf('b'), key::kEnter}, "B" + std::string(39, 'A'), kEnter},
+      {"accented letters", "", false, {KeyOf('\x82'), key::kEnter}, "\x90", kEnter},
       {"control keys ignored", "AB", false, {key::CharacterKey(1), key::kPageUp}, "AB", kPageUp},
       {"F11 ignored", "AB", false, {machine::MakeKey(0x85, 0), key::kDown}, "AB", kDown},
   };
@@ -135,13 +135,14 @@ TEST_F(EditorTest, ShowsTheFieldWhileEditingAndInTheFinalColourAfter) {
 
 TEST_F(EditorTest, ANarrowWindowScrollsWithTheCursor) {
   headless::QueueKeys({});
-  for (char c : std::string("ABCDEFGHIJKLMNOPQRST")) headless::QueueKey(Char(c));
+  for (char c : std::string("ABCDEFGHIJKLMNOPQRST")) headless::QueueKey(KeyOf(c));
   std::string text;
   EXPECT_THROW(EditField(50, 3, text, 'C', "40U", 10, 0x71), headless::KeysExhausted);
   EXPECT_EQ(Text(50, 3, 10), "LMNOPQRST ");
   EXPECT_EQ(machine::CursorColumn(), 59);
   EXPECT_EQ(Text(60, 3, 1), " ");  // nothing drawn beyond the window
-  headless::QueueKeys({key::kHome, key::kEnter});
+  for (char c : std::string("ABCDEFGHIJKLMNOPQRST")) headless::QueueKey(KeyOf(c));
+  headless::QueueKeys({key::kEnter});
   EditField(50, 3, text, 'C', "40U", 10, 0x71);
   EXPECT_EQ(Text(50, 3, 10), "ABCDEFGHIJ");  // shown again from the start
 }
@@ -157,7 +158,7 @@ TEST_F(EditorTest, InsertModeAndItsCursorLastFromOneEditToTheNext) {
   headless::QueueKeys({});
   EXPECT_THROW(EditField(37, 3, text, 'C', "40U", 40, 0x71), headless::KeysExhausted);
   EXPECT_EQ(machine::GetCursorShape(), machine::CursorShape::kBlock);
-  headless::QueueKeys({Char('d'), key::kEnter});
+  headless::QueueKeys({KeyOf('d'), key::kEnter});
   EditField(37, 3, text, 'C', "40U", 40, 0x71);
   EXPECT_EQ(TrimRight(text), "DC:\\TAPE");
 }

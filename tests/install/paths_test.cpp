@@ -19,7 +19,8 @@ TEST(PathNameValid, DirectoryNamesOfElevenCharactersWithoutForbiddenOnes) {
   } cases[] = {
       {"C:\\TAPE", true},
       {"C:\\TAPE\\..\\TAPE\\DATA", true},
-      {"C:\\ABCDEFGH.IJK", true},
+      {"C:\\ABCDEFG.IJK", true},
+      {"C:\\ABCDEFGH.IJK", false},
       {"C:\\LONGNAME123", true},  // eleven characters as written
       {"  C:\\TAPE  ", true},
       {"C:\\", true},

@@ -95,7 +95,7 @@ TEST_F(PromptTest, YesNoHighlightsTheDefaultAndClearsAfterwards) {
 TEST_F(PromptTest, PickChoiceKeepsOpenOnAKeyThatStartsNoItem) {
   ClearScreen(0x13);
   machine::SetCursorPosition(10, 5);
-  headless::QueueKeys({key::CharacterKey('z'), key::kSpace, key::kF1});
+  headless::QueueKeys({key::CharacterKey('z'), key::kSpace, key::Function(1)});
   EXPECT_THROW(PickChoice("1|2|3", "|One  |Two  | Three", 0x13), headless::KeysExhausted);
   EXPECT_EQ(Text(14, 5, 5), "One  ");  // still open, the first item current
   EXPECT_EQ(Colour(14, 5), 0x0F);

@@ -1,0 +1,90 @@
+// The diskette swap prompt against a source drive whose files come and go.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "headless_screen.h"
+#include "install/prompts.h"
+#include "install/screen.h"
+#include "machine/console/key_codes.h"
+#include "temp_drive.h"
+
+namespace install {
+namespace {
+
+namespace key = machine::key;
+namespace headless = machine::headless;
+using install::testing::TempDrive;
+
+class SwapDiskTest : public install::testing::HeadlessScreen {
+ protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    drive_ = std::make_unique<TempDrive>('A');
+    ClearScreen(0x13);
+  }
+  void TearDown() override {
+    drive_.reset();
+    HeadlessScreen::TearDown();
+  }
+  bool BoxesGone() { return AreaColoured(26, 16, 29, 4, 0x13); }
+  std::unique_ptr<TempDrive> drive_;
+};
+
+TEST_F(SwapDiskTest, WithoutAnOldFileOnlyTheNewDiskIsAwaited) {
+  drive_->MakeFile("DISK2.TAG");
+  EXPECT_TRUE(SwapDiskPrompt('A', 2, "", "A:\\DISK2.TAG", 0x70, 0x13));
+  EXPECT_TRUE(BoxesGone());
+}
+
+TEST_F(SwapDiskTest, EscWhileTheOldDiskIsInGivesFalseWithoutThePlacePrompt) {
+  drive_->MakeFile("DISK1.TAG");
+  drive_->MakeFile("DISK2.TAG");  // would end the place prompt at once
+  headless::QueueKeys({key::kEscape});
+  EXPECT_FALSE(SwapDiskPrompt('A', 2, "A:\\DISK1.TAG", "A:\\DISK2.TAG", 0x70, 0x13));
+  EXPECT_TRUE(BoxesGone());
+}
+
+TEST_F(SwapDiskTest, EscWhileWaitingForTheNewDisk) {
+  headless::QueueKeys({key::CharacterKey('x'), key::kEscape});
+  EXPECT_FALSE(SwapDiskPrompt('A', 2, "A:\\DISK1.TAG", "A:\\DISK2.TAG", 0x70, 0x13));
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+  EXPECT_TRUE(BoxesGone());
+}
+
+TEST_F(SwapDiskTest, TheDisksAreSwappedWhileItWaits) {
+  drive_->MakeFile("DISK1.TAG");
+  const std::filesystem::path old_tag = drive_->Host("DISK1.TAG");
+  std::thread swapper([this, old_tag] {
+    // Short: a headless program that polls too long without input fails the test.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::filesystem::remove(old_tag);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    drive_->MakeFile("DISK2.TAG");
+  });
+  bool placed = false;
+  try {
+    placed = SwapDiskPrompt('A', 2, "A:\\DISK1.TAG", "A:\\DISK2.TAG", 0x70, 0x13);
+  } catch (...) {
+    swapper.join();
+    throw;
+  }
+  swapper.join();
+  EXPECT_TRUE(placed);
+  EXPECT_TRUE(BoxesGone());
+}
+
+TEST_F(SwapDiskTest, AMissingOrEmptySourceDirectoryHoldsNoFiles) {
+  headless::QueueKeys({key::kEscape});
+  EXPECT_FALSE(SwapDiskPrompt('A', 3, "A:\\DISK2.TAG", "A:\\DISK3.TAG", 0x70, 0x13));
+  std::filesystem::remove_all(drive_->Host(""));  // the drive's directory is gone
+  headless::QueueKeys({key::kEscape});
+  EXPECT_FALSE(SwapDiskPrompt('A', 3, "A:\\DISK2.TAG", "A:\\DISK3.TAG", 0x70, 0x13));
+  headless::QueueKeys({key::kEscape});
+  EXPECT_FALSE(SwapDiskPrompt('B', 3, "B:\\DISK2.TAG", "B:\\DISK3.TAG", 0x70, 0x13));  // not mapped
+}
+
+}  // namespace
+}  // namespace install
