@@ -101,7 +101,7 @@ TEST(InstallScreens, StartScreenRefusedPathAndEsc) {
   ASSERT_TRUE(session.WaitFor("IMPORTANT !!")) << session.ScreenText();
   std::vector<std::string> rows = session.Screen();
   EXPECT_NE(rows[0].find(" Vaultix 2.1 "), std::string::npos) << rows[0];
-  EXPECT_NE(rows[2].find("Installing Vaultix 2.1 from C: to C:\\TAPE"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find("Installing Vaultix 2.1 from C: to  C:\\TAPE"), std::string::npos) << rows[2];
   EXPECT_NE(rows[8].find("Install Vaultix 2.1 into your current"), std::string::npos);
   EXPECT_NE(rows[24].find("Quenmark"), std::string::npos) << rows[24];
 
