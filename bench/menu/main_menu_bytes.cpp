@@ -1,0 +1,69 @@
+// Bytes the terminal backend writes for the first paint of the catalog program's
+// main menu and for one Down key in it, on a pseudo-terminal.
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "machine/console/terminal.h"
+#include "platform/menu.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+// Runs the main menu once with the given terminal input already typed (ending in
+// Enter, which chooses) and returns the bytes written until the menu returned.
+uint64_t MenuBytes(const char* terminal_type, const char* display, const std::string& typed) {
+  int master = -1, slave = -1;
+  winsize size{25, 80, 0, 0};
+  openpty(&master, &slave, nullptr, nullptr, &size);
+  std::atomic<bool> stop = false;
+  std::thread drain([&] {
+    char buffer[8192];
+    pollfd fd{master, POLLIN, 0};
+    while (!stop) {
+      if (poll(&fd, 1, 20) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
+    }
+  });
+  setenv("VAULTIX_DISPLAY", display, 1);
+  machine::StartTerminalOn(slave, slave, terminal_type);
+  platform::StartScreenServices();
+  const uint64_t start = machine::TerminalBytesWritten();
+  if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) std::abort();
+  shell::DrawTitleBackdrop();
+  platform::ShadeRegion(1, 1, 80, 19, 15, 1, 176);
+  uint16_t choice = 1;
+  uint8_t exit_code = 0;
+  platform::RunMenu(shell::MainMenu(), true, choice, exit_code);
+  const uint64_t written = machine::TerminalBytesWritten() - start;
+  machine::StopTerminal();
+  stop = true;
+  drain.join();
+  close(master);
+  close(slave);
+  return written;
+}
+
+void Measure(const char* terminal_type, const char* display) {
+  const uint64_t first_paint = MenuBytes(terminal_type, display, "\r");
+  const uint64_t with_down = MenuBytes(terminal_type, display, "\x1b[B\r");
+  std::printf("%-16s %-7s main menu first paint %6llu bytes, one Down key %4llu bytes\n",
+              terminal_type, display, static_cast<unsigned long long>(first_paint),
+              static_cast<unsigned long long>(with_down - first_paint));
+}
+
+}  // namespace
+
+int main() {
+  setenv("VAULTIX_SPEED", "0", 1);
+  Measure("xterm-256color", "colour");
+  Measure("xterm", "colour");
+  Measure("xterm-256color", "mono");
+  return 0;
+}
