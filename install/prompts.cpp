@@ -20,7 +20,8 @@ std::vector<std::string> SplitItems(std::string_view list) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = list.find('|', start);
-    items.emplace_back(list.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    const std::size_t length = bar == std::string_view::npos ? std::string_view::npos : bar - start;
+    items.emplace_back(list.substr(start, length));
     if (bar == std::string_view::npos) return items;
     start = bar + 1;
   }
