@@ -54,10 +54,14 @@ Error Close(Handle handle);
 Outcome<uint32_t> FileDateTime(Handle handle);  // packed DOS date << 16 | time
 Error SetFileDateTime(Handle handle, uint32_t date_time);
 uint8_t OpenModeOf(Handle handle);  // as given to Open (Create: read/write)
+Error Commit(Handle handle);        // INT 21h 68h: what was written is on the disk
 
 // Names.
 Error Delete(std::string_view path);
 Error Rename(std::string_view from, std::string_view to);
+// Gives a file the name of an existing file in one step: at every moment the name
+// stands for the old file or the new one. The target may also not exist yet.
+Error ReplaceFile(std::string_view from, std::string_view to);
 Outcome<uint8_t> Attributes(std::string_view path);
 Error MakeDirectory(std::string_view path);
 Error RemoveDirectory(std::string_view path);

@@ -1,0 +1,66 @@
+// Flushing a file to the disk and exchanging one file for another, the two steps
+// that let a program rewrite a file so that a crash leaves the old or the new one.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "machine/dos/files.h"
+#include "machine/dos/handle_table.h"
+#include "machine/dos/host_fs.h"
+#include "machine/dos/path_resolution.h"
+
+namespace machine::dos {
+namespace {
+
+// The new directory entry is only safe once the directory itself is on the disk.
+void SyncDirectoryOf(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  const std::string directory = slash == 0 ? "/" : host_path.substr(0, slash);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool IsPlainFile(const std::string& host_path) {
+  const std::optional<host::EntryInfo> info = host::Inspect(host_path);
+  return info && !info->is_directory;
+}
+
+}  // namespace
+
+Error Commit(Handle handle) {
+  const detail::OpenFile* file = detail::FindHandle(handle);
+  if (file == nullptr) return Error::InvalidHandle;
+  if (file->device != Device::kNone || !file->regular) return Error::None;
+  if (::fsync(file->fd) != 0) return Error::DiskWriteError;
+  return Error::None;
+}
+
+Error ReplaceFile(std::string_view from, std::string_view to) {
+  const Outcome<detail::Location> source = detail::Resolve(from);
+  if (!source.ok()) return source.error;
+  if (source.value.device != Device::kNone) return Error::AccessDenied;
+  if (!source.value.exists) {
+    return source.value.name_error != Error::None ? source.value.name_error : Error::FileNotFound;
+  }
+  if (!IsPlainFile(source.value.host_path)) return Error::AccessDenied;
+  const Outcome<detail::Location> target = detail::Resolve(to);
+  if (!target.ok()) return target.error;
+  if (target.value.drive != source.value.drive) return Error::NotSameDevice;
+  if (target.value.name_error != Error::None) return target.value.name_error;
+  if (target.value.device != Device::kNone) return Error::AccessDenied;
+  if (target.value.exists) {
+    const std::optional<host::EntryInfo> info = host::Inspect(target.value.host_path);
+    if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
+  }
+  if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
+    return FromErrno(errno);
+  }
+  SyncDirectoryOf(target.value.host_path);
+  return Error::None;
+}
+
+}  // namespace machine::dos
