@@ -78,6 +78,13 @@ std::size_t PendingKeys() {
   return keys;
 }
 
+bool TakeScriptedKey(KeyWord key) {
+  if (bios::RingCount() != 0 || script.empty()) return false;
+  if (script.front().is_mouse || script.front().key != key) return false;
+  script.pop_front();
+  return true;
+}
+
 std::string RowText(int row) { return TextAt(1, row, kScreenColumns); }
 
 std::string TextAt(int column, int row, int length) {

@@ -25,6 +25,9 @@ void QueueKeys(std::initializer_list<KeyWord> keys);
 void QueueText(std::string_view text);  // CP437 characters, as typed
 void QueueMouse(MousePress press);      // a press and its release
 std::size_t PendingKeys();
+// Takes the next scripted key only when it is this one and nothing waits before it
+// in the BIOS ring; any other key stays where it is, for whoever reads it next.
+bool TakeScriptedKey(KeyWord key);
 
 // Screen contents: a row as its 80 CP437 bytes, a cell's attribute.
 std::string RowText(int row);

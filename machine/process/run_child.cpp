@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "machine/console/headless.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
 #include "machine/process/child.h"
@@ -42,25 +43,18 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 // Headless, the scripted keys stand for what the user types later; only the hot
-// key is taken, and only when it is the next one.
-bool HotKeyScripted(const std::vector<std::string>& hot_key_bytes) {
-  if (hot_key_bytes.empty()) return false;
-  KeyWord next = PeekKey();
-  if (next == 0) return false;
-  std::string bytes = TerminalBytes(next);
-  for (const std::string& hot : hot_key_bytes) {
-    if (bytes == hot) {
-      ReadKey();
-      return true;
-    }
-  }
-  return false;
+// key is taken, and only when it is the next one. The BIOS key of an Alt hot key
+// has no character, as the keyboard gives it.
+std::optional<KeyWord> ScriptedHotKey(const std::optional<HotKey>& hot_key) {
+  if (!hot_key || !(hot_key->shift_mask & shift::kAlt)) return std::nullopt;
+  return MakeKey(hot_key->scan_code, 0);
 }
 
 class Relay {
  public:
-  Relay(PtyChild& child, std::vector<std::string> hot_key_bytes, bool terminal)
-      : child_(child), hot_key_bytes_(hot_key_bytes), scanner_(std::move(hot_key_bytes)),
+  Relay(PtyChild& child, std::vector<std::string> hot_key_bytes, std::optional<KeyWord> scripted_hot_key,
+        bool terminal)
+      : child_(child), scripted_hot_key_(scripted_hot_key), scanner_(std::move(hot_key_bytes)),
         terminal_(terminal), user_input_(terminal) {}
 
   // Relays until the child ends (false) or the hot key is pressed (true).
@@ -80,7 +74,7 @@ class Relay {
       if (fds[2].revents & POLLIN && resize_.TakeResize()) {
         child_.SetWindowSize(WindowSizeOf(STDOUT_FILENO));
       }
-      if (!terminal_ && HotKeyScripted(hot_key_bytes_)) return true;
+      if (!terminal_ && scripted_hot_key_ && headless::TakeScriptedKey(*scripted_hot_key_)) return true;
       if (child_.Ended()) {
         Show(child_.ReadAvailable());
         return false;
@@ -114,7 +108,7 @@ class Relay {
   }
 
   PtyChild& child_;
-  std::vector<std::string> hot_key_bytes_;
+  std::optional<KeyWord> scripted_hot_key_;
   HotKeyScanner scanner_;
   bool terminal_;
   bool user_input_;
@@ -147,7 +141,8 @@ ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::strin
   {
     std::optional<RawTerminal> raw;
     if (terminal) raw.emplace(STDIN_FILENO);
-    Relay relay(child, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{}, terminal);
+    Relay relay(child, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{},
+                ScriptedHotKey(hot_key), terminal);
     interrupted = relay.Run();
     if (interrupted) child.EndSession();
   }
