@@ -4,31 +4,13 @@
 #include "machine/dos/files.h"
 
 namespace catalog {
-namespace dos = machine::dos;
-namespace {
-
-void Check(dos::Error error) {
-  if (error != dos::Error::None) FileFailure(error);
-}
-
-bool Exists(std::string_view path) { return dos::Attributes(path).ok(); }
-
-}  // namespace
 
 std::string ExchangeFileFor(std::string_view data_name) { return std::string(data_name) + ".$$$"; }
 
 void ReplaceDataFile(std::string_view data_name) {
-  const std::string data_path = std::string(data_name) + ".DTA";
-  if (Exists(data_path)) Check(dos::Delete(data_path));
-  Check(dos::Rename(ExchangeFileFor(data_name), data_path));
-}
-
-void FinishExchange(std::string_view data_name) {
-  if (data_name.empty()) return;
-  const std::string data_path = std::string(data_name) + ".DTA";
-  if (!Exists(data_path) && Exists(ExchangeFileFor(data_name))) {
-    Check(dos::Rename(ExchangeFileFor(data_name), data_path));
-  }
+  const machine::dos::Error replaced =
+      machine::dos::ReplaceFile(ExchangeFileFor(data_name), std::string(data_name) + ".DTA");
+  if (replaced != machine::dos::Error::None) FileFailure(replaced);
 }
 
 }  // namespace catalog

@@ -1,8 +1,8 @@
 // How a rewritten data file takes the old one's place. The new records are written
-// to a work file beside the data file ("NAME.$$$"); only when it is complete and
-// closed does the old data file go and the work file take its name. A run ended
-// between those two steps leaves the complete new catalog under the work name, and
-// FinishExchange completes the exchange the next time the catalog is used.
+// to a work file beside the data file ("NAME.$$$") and put on the disk; only then
+// does the work file replace the data file, in one step. At every moment the data
+// file holds the whole old catalog or the whole new one; a run ended before the
+// exchange leaves at most an incomplete work file, which the next sort overwrites.
 #pragma once
 
 #include <string>
@@ -12,11 +12,7 @@ namespace catalog {
 
 std::string ExchangeFileFor(std::string_view data_name);  // data_name without extension
 
-// The complete work file becomes the data file.
+// The complete, committed work file becomes the data file.
 void ReplaceDataFile(std::string_view data_name);
-
-// When the data file is missing but its work file is there, the work file becomes
-// the data file.
-void FinishExchange(std::string_view data_name);
 
 }  // namespace catalog

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalog/commands.h"
-#include "catalog/data_file_exchange.h"
 #include "catalog/messages.h"
 #include "catalog/record_file.h"
 #include "platform/console.h"
@@ -68,7 +67,6 @@ void AddDescriptions() {
   shell::SelectDataFile();
   if (shell::CurrentDataName.empty()) shell::SelectDataFile();
   platform::ShowCursor();
-  FinishExchange(shell::CurrentDataName);
 
   DataFile data;
   IndexFile index;

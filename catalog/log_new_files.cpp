@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalog/commands.h"
-#include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
@@ -87,7 +86,6 @@ void LogNewFiles() {
   CaptureTapeListing();
 
   SetShareMode(2, 4);
-  FinishExchange(shell::CurrentDataName);
   ListingFile listing;
   if (listing.Open(kListingFile) != machine::dos::Error::None) {
     ShowError("Error - Tape Backup program not found!");

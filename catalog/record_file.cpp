@@ -84,6 +84,12 @@ void RecordFile::SeekRecord(uint32_t number) {
   position_ = number;
 }
 
+void RecordFile::Commit() {
+  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
+  const dos::Error committed = dos::Commit(handle_);
+  if (committed != dos::Error::None) FileFailure(committed);
+}
+
 void RecordFile::Close() {
   if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
   const dos::Error closed = dos::Close(handle_);

@@ -43,6 +43,7 @@ class RecordFile {
   uint32_t RecordCount() const { return count_; }
   uint32_t CurrentRecord() const { return position_; }
   bool AtEnd() const { return position_ >= count_; }
+  void Commit();  // what was written is on the disk
   void Close();
 
  private:

@@ -68,6 +68,7 @@ void WriteSorted(DataFile& data, const SortTable& table, std::string_view new_pa
     record.name = EntryName(table[k]);
     sorted.Write(record);
   }
+  sorted.Commit();
   sorted.Close();
 }
 
@@ -91,7 +92,6 @@ void SortCatalog() {
   platform::HideCursor();
 
   const std::string data_path = shell::CurrentDataName + ".DTA";
-  FinishExchange(shell::CurrentDataName);
   DataFile data;
   if (data.Open(data_path) != dos::Error::None) {
     ShowError("Error - " + shell::CurrentDataName + ".DTA not found!");

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "catalog/commands.h"
-#include "catalog/data_file_exchange.h"
 #include "catalog/sort_table.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
@@ -101,6 +100,24 @@ TEST_F(SortCatalogTest, MissingOrOversizedCatalogIsRefusedUnchanged) {
   EXPECT_EQ(CatalogNow(), big);
 }
 
+// What a killed sort leaves beside the data file is an incomplete work file: never
+// taken for the catalog, and overwritten by the next sort.
+TEST_F(SortCatalogTest, AWorkFileOfAKilledSortIsNeverTakenForTheCatalog) {
+  const std::string partial = Record("HALF.DONE ", 1, "", 0).substr(0, 30);
+  sandbox_.WriteFile("DATA/CAT.$$$", partial);
+  machine::headless::QueueKey(machine::key::kEnter);
+  SortCatalog();  // no data file: refused, the work file left alone
+  EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.DTA")));
+
+  const std::string b = Record("B.B ", 2, "", 0);
+  const std::string a = Record("A.A ", 1, "", 0);
+  Catalog(Join({b, a}));
+  SortCatalog();
+  EXPECT_EQ(CatalogNow(), Join({a, b}));
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.$$$")));
+}
+
 // A sort ended by SIGKILL at any moment leaves the whole old or the whole new catalog.
 TEST_F(SortCatalogTest, KilledSortLosesNothing) {
   std::string old_bytes;
@@ -115,6 +132,7 @@ TEST_F(SortCatalogTest, KilledSortLosesNothing) {
   const std::string new_bytes = CatalogNow();
   ASSERT_NE(new_bytes, old_bytes);
 
+  // The kills spread a little past the sort's own time, as the child starts later.
   constexpr int kKills = 40;
   int old_seen = 0, new_seen = 0;
   for (int i = 0; i < kKills; ++i) {
@@ -125,15 +143,11 @@ TEST_F(SortCatalogTest, KilledSortLosesNothing) {
       SortCatalog();
       _exit(0);
     }
-    std::this_thread::sleep_for(took * (i + 1) / kKills);
+    std::this_thread::sleep_for(took * 5 * (i + 1) / (4 * kKills));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!std::filesystem::exists(sandbox_.Host("DATA/CAT.DTA"))) {
-      // Cut between removing the old file and renaming the new one: the next use of
-      // the catalog completes the exchange.
-      FinishExchange("DATA\\CAT");
-    }
+    ASSERT_TRUE(std::filesystem::exists(sandbox_.Host("DATA/CAT.DTA"))) << "kill " << i;
     const std::string now = CatalogNow();
     if (now != old_bytes && now != new_bytes) {
       FAIL() << "kill " << i << " left " << now.size() << " bytes";
