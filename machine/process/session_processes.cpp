@@ -126,18 +126,19 @@ bool InputWaitWatch::Waiting(int ms_since_activity) {
     ReadState state = StateOf(pid);
     if (state == ReadState::kPolling || state == ReadState::kUnknown) maybe_waiting = true;
     if (state != ReadState::kReadingTerminal) continue;
+    const uint64_t switches = VoluntarySwitches(pid);
     auto answered = switches_at_answer_.find(pid);
-    if (answered != switches_at_answer_.end() && answered->second == VoluntarySwitches(pid)) {
+    if (answered != switches_at_answer_.end() && answered->second == switches) {
       continue;  // still in the read that the last answer is meant for
     }
-    last_waiting_.push_back(pid);
+    last_waiting_[pid] = switches;
   }
   if (!last_waiting_.empty()) return true;
   return maybe_waiting && ms_since_activity >= quiet_ms_;
 }
 
 void InputWaitWatch::Answered() {
-  for (pid_t pid : last_waiting_) switches_at_answer_[pid] = VoluntarySwitches(pid);
+  for (const auto& [pid, switches] : last_waiting_) switches_at_answer_[pid] = switches;
   last_waiting_.clear();
 }
 

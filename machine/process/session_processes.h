@@ -45,7 +45,9 @@ class InputWaitWatch {
   std::string terminal_path_;
   int quiet_ms_;
   std::map<pid_t, uint64_t> switches_at_answer_;
-  std::vector<pid_t> last_waiting_;
+  // The readers found waiting, with their switch counts taken before the answer is
+  // typed: a reader that wakes and sleeps again at once still shows a higher count.
+  std::map<pid_t, uint64_t> last_waiting_;
 };
 
 uint64_t VoluntarySwitches(pid_t pid);
