@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "shell/commands.h"
+#include "shell/menu_look.h"
 #include "shell/program_state.h"
 
 namespace shell {
@@ -16,11 +17,6 @@ namespace shell {
 namespace {
 
 platform::MenuDefinition main_menu;
-
-constexpr const char* kItems[] = {
-    "   Log New Files", "   Sort Directory", "   Add Descriptions", "   Browse",
-    "   Load Data File", "   Import BBS List", "   Exit",
-};
 
 void RunChosenItem(uint16_t choice) {
   switch (choice) {
@@ -41,26 +37,10 @@ const platform::MenuDefinition& MainMenu() { return main_menu; }
 
 void SetupMainMenu() {
   machine::Delay(100);
-  platform::MenuDefinition menu;
-  menu.Title() = "Tape Cataloger";
-  menu.Subtitle() = "    Main Menu    ";
-  for (int i = 0; i < 7; ++i) menu.Item(i + 1) = kItems[i];
-  menu.item_count = 7;
-  menu.columns = 1;
-  menu.hot_key_style = 1;
-  menu.left_column = 0;
-  menu.top_row = 3;
-  menu.frame_style = 5;
-  if (platform::ScreenSegment() == 0xB800) {
-    menu.highlight_fg = 14, menu.highlight_bg = 4, menu.item_fg = 7, menu.menu_bg = 1;
-    menu.frame_fg = 11;
-  } else {
-    menu.highlight_fg = 15, menu.highlight_bg = 0, menu.item_fg = 0, menu.menu_bg = 7;
-    menu.frame_fg = 15;
-  }
-  menu.left_margin = 5;
-  menu.allow_escape = 0;
-  main_menu = menu;
+  main_menu = CatalogMenu("    Main Menu    ",
+                          {"   Log New Files", "   Sort Directory", "   Add Descriptions",
+                           "   Browse", "   Load Data File", "   Import BBS List", "   Exit"},
+                          3);
 }
 
 void DrawTitleBackdrop() {
