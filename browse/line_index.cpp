@@ -12,7 +12,7 @@ void StopOn(machine::dos::Error error) {
 
 void Compact(LineIndex& index) {
   for (std::size_t k = 0; k < kLineIndexEntries / 2; ++k) index.positions[k] = index.positions[2 * k];
-  index.step = static_cast<uint16_t>(index.step * 2);
+  index.step *= 2;
   index.entries = kLineIndexEntries / 2;
 }
 
@@ -31,7 +31,7 @@ void BuildLineIndex(machine::dos::TextFile& file, LineIndex& index) {
   TextFileSeek(file, 0);
   while (!file.Eof()) {
     index.positions[index.entries] = TextFilePos(file);
-    for (uint16_t n = 0; n < index.step && !file.Eof(); ++n) {
+    for (uint32_t n = 0; n < index.step && !file.Eof(); ++n) {
       StopOn(file.SkipLine());
       ++index.total;
     }
@@ -40,9 +40,10 @@ void BuildLineIndex(machine::dos::TextFile& file, LineIndex& index) {
 }
 
 void SeekLine(machine::dos::TextFile& file, const LineIndex& index, int32_t line) {
-  TextFileSeek(file, index.positions[static_cast<std::size_t>(line / index.step)]);
+  const auto wanted = static_cast<uint32_t>(line);
+  TextFileSeek(file, index.positions[wanted / index.step]);
   // The skip is counted in 32 bits, so files past half a million lines page right.
-  for (int32_t skip = line % index.step; skip > 0; --skip) StopOn(file.SkipLine());
+  for (uint32_t skip = wanted % index.step; skip > 0; --skip) StopOn(file.SkipLine());
 }
 
 }  // namespace browse

@@ -15,7 +15,9 @@ constexpr std::size_t kLineIndexEntries = 2048;
 
 struct LineIndex {
   std::array<uint32_t, kLineIndexEntries> positions{};
-  uint16_t step = 64;
+  // Wider than the 16 bits a step needs for the program's own listings, so that the
+  // doublings of a file of tens of millions of lines cannot wrap it to 0.
+  uint32_t step = 64;
   uint16_t entries = 0;
   int32_t total = 0;  // lines in the file
 };

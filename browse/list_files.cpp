@@ -54,7 +54,7 @@ void ListFiles() {
 void WriteTextReport() {
   shell::SelectDataFile();
   ListingFiles files;
-  if (!OpenListingFiles(files, kReportName)) return;
+  if (!OpenCatalogThenOutput(files, kReportName)) return;
   auto table = std::make_unique<VolumeTable>();
   LoadVolumeTable(files.index, *table);
   files.index.Close();

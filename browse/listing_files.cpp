@@ -11,20 +11,47 @@ std::string IndexFileName() { return shell::CurrentDataName + ".IND"; }
 
 void ShowError(std::string_view message) { platform::PopMessage(20, 24, 15, 4, message); }
 
+namespace {
+
+constexpr char kNoDatabase[] = "Error - Can't locate VAULTIX database!";
+constexpr char kNoListing[] = "Error - Can't locate VAULTIX Listing!";
+constexpr char kNoIndex[] = "Error - Can't locate index file!";
+
+}  // namespace
+
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
   if (files.data.Open(DataFileName()) != machine::dos::Error::None) {
-    ShowError("Error - Can't locate VAULTIX database!");
+    ShowError(kNoDatabase);
     return false;
   }
   if (files.output.Create(output_name) != machine::dos::Error::None) {
     files.data.Close();
-    ShowError("Error - Can't locate VAULTIX Listing!");
+    ShowError(kNoListing);
     return false;
   }
   if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
     files.data.Close();
     files.output.Close();
-    ShowError("Error - Can't locate index file!");
+    ShowError(kNoIndex);
+    return false;
+  }
+  return true;
+}
+
+bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name) {
+  if (files.data.Open(DataFileName()) != machine::dos::Error::None) {
+    ShowError(kNoDatabase);
+    return false;
+  }
+  if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
+    files.data.Close();
+    ShowError(kNoIndex);
+    return false;
+  }
+  if (files.output.Create(output_name) != machine::dos::Error::None) {
+    files.data.Close();
+    files.index.Close();
+    ShowError(kNoListing);
     return false;
   }
   return true;

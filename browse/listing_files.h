@@ -22,6 +22,9 @@ std::string IndexFileName();  // CurrentDataName + ".IND"
 // Opens the data file, creates the output and opens the index file, in that order.
 // A failure closes what was opened, shows its message on row 24 and returns false.
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name);
+// The same files and messages, but the output is created only once both catalog
+// files are open, so that a failed open leaves an earlier output file as it was.
+bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name);
 
 // Writes a line to a text file being written; a failure stops the program.
 void WriteOutputLine(machine::dos::TextFile& file, std::string_view line);

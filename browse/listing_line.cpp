@@ -28,7 +28,7 @@ std::string ListingLine(const catalog::CatalogRecord& record, std::string_view t
                                            : PadRight(record.name, kNameWidth);
   line += columns.separator;
   line += columns.right_aligned ? PadLeft(size, columns.size_width)
-                                : PadRight(size, columns.size_width);
+                                : FormatSize(record.size, columns.size_width);
   line += columns.separator;
   line += PadRight(record.description, kDescriptionWidth);
   line += columns.separator;

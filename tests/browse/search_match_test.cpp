@@ -21,7 +21,7 @@ TEST(ContainsIgnoringCase, FollowsTheSearchRules) {
       {"CONFIG.SYS ", "config.sys ", true},  // the ending blank counts
       {"AUTOEXEC.BAT", "autoexec.bat ", false},
       {"ANYTHING ", "", false},
-      {"\x81ber ", "\x9A", false},  // only a-z fold
+      {"\x81" "BER ", "\x9A", false},  // only a-z fold
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(browse::ContainsIgnoringCase(c.text, c.wanted), c.found) << c.text << "/" << c.wanted;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "browse/line_index.h"
 #include "browse/text_viewer.h"
 #include "machine/console/headless.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using machine::headless::QueueKey;
+using machine::headless::QueueKeys;
 using machine::headless::RowText;
 using machine::headless::TextAt;
 
@@ -102,10 +105,149 @@ TEST(ViewTextFile, LongLinesShowTheirFirst79Characters) {
 }
 
 TEST(ViewTextFile, MissingFileShowsAMessage) {
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"VAULTIX.TXT", "Error - VAULTIX.TXT not found!"},
+               {"TAPESCH.TXT", "Error - TAPESCH.TXT not found!"}};
+  for (const auto& c : cases) {
+    test_support::DosSandbox sandbox;
+    EXPECT_THROW(browse::ViewTextFile(c.name), machine::headless::KeysExhausted);
+    EXPECT_EQ(TextAt(23, 24, static_cast<int>(std::string(c.message).size())), c.message);
+    EXPECT_EQ(machine::headless::AttributeAt(23, 24), 0x4F);
+    const std::string row24 = RowText(24);
+    QueueKey(machine::key::kEnter);
+    browse::ViewTextFile(c.name);
+    EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+    EXPECT_EQ(RowText(24), row24);  // nothing else drawn
+  }
+}
+
+struct PagingCase {
+  int lines;
+  std::vector<machine::KeyWord> keys;  // Esc follows
+  int top;
+};
+
+TEST(ViewTextFile, TopsTheKeysGive) {
+  using namespace machine::key;
+  const machine::KeyWord letter = CharacterKey('a');
+  const PagingCase cases[] = {
+      {23, {kPageDown, kEnd, kPageUp, kHome}, 0},
+      {24, {kPageDown}, 1},
+      {24, {kPageDown, kPageDown}, 1},
+      {24, {kPageDown, kPageUp}, 0},
+      {100, {kPageDown}, 23},
+      {100, {kPageDown, kPageDown, kPageDown}, 69},
+      {100, {kPageDown, kPageDown, kPageDown, kPageDown}, 77},
+      {100, {kPageDown, kPageDown, kPageDown, kPageDown, kPageDown}, 77},
+      {100, {kEnd}, 77},
+      {100, {kEnd, kHome}, 0},
+      {100, {kEnd, kPageUp}, 54},
+      {100, {kPageDown, letter, kEnter, kDown}, 23},
+      {131009, {kEnd}, 130986},
+      {131009, {kEnd, kPageUp, kPageUp}, 130940},
+      {131009, {kPageDown, kPageDown, kHome, kPageDown}, 23},
+  };
   test_support::DosSandbox sandbox;
+  int written = -1;
+  for (const PagingCase& c : cases) {
+    if (c.lines != written) sandbox.WriteFile("LIST.TXT", NumberedLines(c.lines));
+    written = c.lines;
+    for (machine::KeyWord key : c.keys) QueueKey(key);
+    QueueKey(kEscape);
+    browse::ViewTextFile("LIST.TXT");
+    EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+    EXPECT_EQ(TextAt(60, 25, 17), browse::PadTo("Line # " + std::to_string(c.top), ' ', 17)) << c.lines;
+    for (int row : {1, 12, 23}) {
+      EXPECT_EQ(RowText(row), Row("line " + std::to_string(c.top + row - 1))) << c.lines << " row " << row;
+    }
+  }
+}
+
+// Reads the host file operations of one run of the key loop over an open file.
+uint32_t HostOperationsOfShowPages(const std::string& name, std::initializer_list<machine::KeyWord> keys) {
+  machine::dos::TextFile file;
+  EXPECT_EQ(file.OpenForReading(name), machine::dos::Error::None);
+  browse::LineIndex index;
+  browse::BuildLineIndex(file, index);
+  for (machine::KeyWord key : keys) QueueKey(key);
+  QueueKey(machine::key::kEscape);
+  const uint32_t before = file.HostSeeks();
+  browse::ShowPages(file, index);
+  return file.HostSeeks() - before;
+}
+
+TEST(ShowPages, KeysThatChangeNothingDrawNothing) {
+  // 23 lines of 300 characters: more than the read buffer, so drawing the page again
+  // positions the file again.
+  test_support::DosSandbox sandbox;
+  std::string text;
+  for (int i = 0; i < 23; ++i) text += std::to_string(i) + std::string(300, '.') + "\r\n";
+  sandbox.WriteFile("WIDE.TXT", text);
+  using namespace machine::key;
+  const uint32_t first_page = HostOperationsOfShowPages("WIDE.TXT", {});
+  EXPECT_EQ(HostOperationsOfShowPages("WIDE.TXT", {kPageDown, kEnd, kPageUp, kHome}), first_page);
+  EXPECT_GT(HostOperationsOfShowPages("WIDE.TXT", {CharacterKey('a')}), first_page);
+}
+
+TEST(ShowPages, PagingInsideTheBufferedTextCostsNoHostOperation) {
+  test_support::DosSandbox sandbox;
+  sandbox.WriteFile("LIST.TXT", NumberedLines(100));  // under 1,000 bytes
+  using namespace machine::key;
+  const uint32_t first_page = HostOperationsOfShowPages("LIST.TXT", {});
+  EXPECT_EQ(HostOperationsOfShowPages("LIST.TXT", {kPageDown, kPageDown, kEnd, kPageUp, kHome, kEnd}),
+            first_page);
+}
+
+TEST(TextFileSeek, KeepsTheBufferWhenTheTargetLiesInIt) {
+  test_support::DosSandbox sandbox;
+  sandbox.WriteFile("LIST.TXT", NumberedLines(2000));  // about 20,000 bytes
+  machine::dos::TextFile file;
+  ASSERT_EQ(file.OpenForReading("LIST.TXT"), machine::dos::Error::None);
+  std::string line;
+  file.ReadLine(line);
+  const uint32_t after_first_read = file.HostSeeks();
+  EXPECT_EQ(browse::TextFilePos(file), 8u);  // "line 0\r\n"
+  const struct {
+    uint32_t offset;
+    const char* line;
+    uint32_t host_operations;  // seeks and reads since the first read
+  } steps[] = {
+      {16, "line 2", 0}, {0, "line 0", 0}, {8 + 8 * 9, "line 10", 0},
+      {19790, "line 1900", 2},  // outside: one seek, one read
+      {19790 + 11, "line 1901", 2},
+      {8, "line 1", 4},
+  };
+  for (const auto& s : steps) {
+    browse::TextFileSeek(file, s.offset);
+    EXPECT_EQ(browse::TextFilePos(file), s.offset);
+    file.ReadLine(line);
+    EXPECT_EQ(line, s.line);
+    EXPECT_EQ(file.HostSeeks() - after_first_read, s.host_operations) << s.offset;
+  }
+}
+
+TEST(ViewTextFile, AnEmptyLineEndsTheList) {
+  test_support::DosSandbox sandbox;
+  std::string text = NumberedLines(10) + "\r\n" + NumberedLines(30);
+  sandbox.WriteFile("GAP.TXT", text);
+  machine::WriteCell(1, 11, {'#', 0x07});
   QueueKey(machine::key::kEnter);
-  browse::ViewTextFile("VAULTIX.TXT");
+  browse::ViewTextFile("GAP.TXT");
   EXPECT_EQ(machine::headless::PendingKeys(), 0u);
+  EXPECT_EQ(RowText(10), Row("line 9"));
+  EXPECT_EQ(machine::ReadCell(1, 11).character, '#');
+}
+
+TEST(ViewTextFile, TwentyThreeLinesNeverReachTheEnd) {
+  test_support::DosSandbox sandbox;
+  sandbox.WriteFile("LIST.TXT", NumberedLines(23));
+  QueueKeys({machine::key::kPageDown, machine::key::kEnd});
+  // Without Esc the viewer waits for another key: no "End of List".
+  EXPECT_THROW(browse::ViewTextFile("LIST.TXT"), machine::headless::KeysExhausted);
+  EXPECT_EQ(RowText(23), Row("line 22"));
+  EXPECT_EQ(TextAt(1, 24, 4), "PgUp");
 }
 
 }  // namespace
