@@ -13,9 +13,6 @@ namespace {
 
 using namespace machine::printer_status;
 
-constexpr uint8_t kReadyStatus = kNotBusy | kSelected;
-constexpr uint8_t kOffLineStatus = kNotBusy;
-
 struct DestinationDeleter {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
@@ -35,22 +32,25 @@ bool HasReason(std::string_view reasons, std::string_view wanted) {
   return reasons.find(wanted) != std::string_view::npos;
 }
 
+bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
 }  // namespace
 
 uint8_t QueueStatus(const std::string& queue) {
   const DestinationHandle dest = FindQueue(queue);
-  if (!dest) return kOffLineStatus;
-  const std::string_view state = Option(*dest, "printer-state");  // 3 idle, 4 printing, 5 stopped
+  if (!dest) return kOffLine;
+  constexpr std::string_view kStopped = "5";  // printer-state: 3 idle, 4 processing, 5 stopped
   const std::string_view reasons = Option(*dest, "printer-state-reasons");
-  if (state == "5" || Option(*dest, "printer-is-accepting-jobs") == "false" ||
-      HasReason(reasons, "paused") || HasReason(reasons, "offline")) {
-    return kOffLineStatus;
+  if (Option(*dest, "printer-state") == kStopped ||
+      Option(*dest, "printer-is-accepting-jobs") == "false" || HasReason(reasons, "paused") ||
+      HasReason(reasons, "offline")) {
+    return kOffLine;
   }
   if (HasReason(reasons, "media-empty") || HasReason(reasons, "media-needed")) {
-    return kReadyStatus | kOutOfPaper;
+    return kReady | kOutOfPaper;
   }
-  if (HasReason(reasons, "-error")) return kReadyStatus | kIoError;
-  return kReadyStatus;
+  if (HasReason(reasons, "-error")) return kReady | kIoError;
+  return kReady;
 }
 
 bool SpoolRawJob(const std::string& queue, const std::string& bytes) {
@@ -60,11 +60,13 @@ bool SpoolRawJob(const std::string& queue, const std::string& bytes) {
   if (job == 0) return false;
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, "report", CUPS_FORMAT_RAW, 1) !=
       HTTP_STATUS_CONTINUE) {
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
     return false;
   }
   const bool written =
       cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
-  const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) == IPP_STATUS_OK;
+  const bool finished = Succeeded(cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name));
+  if (!written && finished) cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
   return written && finished;
 }
 
