@@ -57,6 +57,13 @@ void ShowStartScreen() {
   for (int i = 1; i <= lines; ++i) WriteAt(ExpandMacros(LineText(kStartScreen, i)), colour, 11, 7 + i);
 }
 
+void ShowMainScreen() {
+  ClearScreen(ColourOf(Colour::kScreen));
+  WriteAt(TitleLine(), ColourOf(Colour::kScreen), 1, 1);
+  ShowMessage(FieldText(kFooterLine), ColourOf(Colour::kMessage));
+  ShowInstallingLine();
+}
+
 [[noreturn]] void EndRun() {
   ClearScreen(kPlainColour);
   machine::SetCursorShape(NormalCursor());
@@ -66,7 +73,7 @@ void ShowStartScreen() {
 [[noreturn]] void RunInstaller() {
   StartRun();
   ShowStartScreen();
-  AskTargetPath();
+  if (AskTargetPath() && PrepareTarget() && InstallFileList()) FinishInstallation();
   EndRun();
 }
 

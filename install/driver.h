@@ -31,6 +31,18 @@ void ShowStartScreen();
 bool AskTargetPath();
 // Whether the target path P (spaces removed) may be used; shows the refusal.
 bool ValidateTarget(const std::string& path);
+// The "Installing" line with the target path field; returns the line's length.
+int ShowInstallingLine();
+// Clears the screen and draws the title line, the footer and the "Installing" line.
+void ShowMainScreen();
+// Checks the entries' directories, creates them and tests the free space; false
+// when the run ends here.
+bool PrepareTarget();
+// Works through the file list; false when a step failed.
+bool InstallFileList();
+// The system-file offers, the reboot offer, the application directory question
+// and the closing message.
+void FinishInstallation();
 // The end of every run: the screen cleared to light grey on black, exit code 0.
 [[noreturn]] void EndRun();
 

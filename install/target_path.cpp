@@ -54,15 +54,19 @@ bool ValidateDirectory(const std::string& path) {
   }
 }
 
-// The "Installing" line; returns its length.
+int FieldWidth(int line_length) { return line_length < 37 || line_length > 77 ? 40 : 77 - line_length; }
+
+}  // namespace
+
 int ShowInstallingLine() {
   const std::string line = "Installing " + Trim(FieldText(kTitle)) + " from " +
                            std::string(1, Run().source_drive) + ": to ";
   WriteAt(line, ScreenColour(), 2, 3);
-  return static_cast<int>(line.size());
+  const int length = static_cast<int>(line.size());
+  WriteAt(PadRight(Run().target_path, 60).substr(0, FieldWidth(length)), ColourOf(Colour::kInput),
+          length + 3, 3);
+  return length;
 }
-
-}  // namespace
 
 bool ValidateTarget(const std::string& path) {
   if (path.size() <= 2) return Refuse("Invalid Path");
@@ -74,9 +78,8 @@ bool AskTargetPath() {
   RunState& run = Run();
   run.target_path = PadRight(FieldText(kDefaultTarget), 60);
   const int length = ShowInstallingLine();
-  const int width = length < 37 || length > 77 ? 40 : 77 - length;
+  const int width = FieldWidth(length);
   const uint8_t input = ColourOf(Colour::kInput);
-  WriteAt(run.target_path.substr(0, width), input, length + 3, 3);
   // Esc ends the question, in the field or in a question of the validation.
   for (;;) {
     EditField(length + 3, 3, run.target_path, 'C', "40U", width, input);
