@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "browse/commands.h"
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
@@ -11,42 +13,51 @@ namespace browse {
 
 namespace {
 
-constexpr int32_t kNoVolume = 1000;  // a number no title has
+constexpr std::string_view kOffLineMessage = "Error - Printer Offline, Press Any Key";
 
 std::string ReportHeader() {
   return "Filename    | Size  | Description" + std::string(20, ' ') + "| Volume";
 }
 
-void StopOn(machine::dos::Error error) {
-  if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
-}
-
-void PrintRecords(catalog::DataFile& data, catalog::IndexFile& index, machine::dos::TextFile& prn) {
-  int32_t remembered = kNoVolume;
+// The title of a record's volume, read from the index file only when the volume
+// differs from the one before; a volume outside the index file has no title.
+struct TitleReader {
+  catalog::IndexFile& index;
+  std::optional<int16_t> remembered;  // no title read yet
   std::string title;
+
+  const std::string& TitleOf(int16_t volume) {
+    if (remembered == volume) return title;
+    title.clear();
+    if (volume >= 0 && static_cast<uint32_t>(volume) < index.RecordCount()) {
+      index.SeekRecord(static_cast<uint32_t>(volume));
+      title = index.Read().title;
+    }
+    remembered = volume;
+    return title;
+  }
+};
+
+void PrintReport(catalog::DataFile& data, catalog::IndexFile& index, machine::dos::TextFile& prn) {
+  WriteOutputLine(prn, ReportHeader());
+  WriteOutputLine(prn, std::string(64, '-'));
+  TitleReader titles{index, std::nullopt, {}};
   while (!data.AtEnd()) {
     const catalog::CatalogRecord record = data.Read();
-    if (record.volume != remembered) {
-      const bool known = record.volume >= 0 && static_cast<uint32_t>(record.volume) < index.RecordCount();
-      title.clear();
-      if (known) {
-        index.SeekRecord(static_cast<uint32_t>(record.volume));
-        title = index.Read().title;
-      }
-      remembered = record.volume;
-    }
-    WriteOutputLine(prn, ListingLine(record, title, kPrinterColumns));
+    WriteOutputLine(prn, ListingLine(record, titles.TitleOf(record.volume), kPrinterColumns));
   }
+  WriteOutputLine(prn, "\f");
 }
 
 }  // namespace
 
 PrinterState ClassifyPrinterStatus(uint8_t status_byte) {
-  using namespace machine::printer_status;
-  if ((status_byte & 0xB8) == (kNotBusy | kSelected)) return kReady;
-  if (status_byte & kOutOfPaper) return kOutOfPaper;
-  if (!(status_byte & kSelected)) return kOffLine;
-  if (!(status_byte & kNotBusy)) return kBusy;
+  namespace bit = machine::printer_status;
+  constexpr uint8_t kLookedAt = bit::kNotBusy | bit::kOutOfPaper | bit::kSelected | bit::kIoError;
+  if ((status_byte & kLookedAt) == (bit::kNotBusy | bit::kSelected)) return kReady;
+  if (status_byte & bit::kOutOfPaper) return kOutOfPaper;
+  if (!(status_byte & bit::kSelected)) return kOffLine;
+  if (!(status_byte & bit::kNotBusy)) return kBusy;
   return kIoError;
 }
 
@@ -59,7 +70,7 @@ bool PrinterReady() { return PrinterStatus() == kReady; }
 void PrintCatalog() {
   shell::SelectDataFile();
   if (!PrinterReady()) {
-    ShowError("Error - Printer Offline, Press Any Key");
+    ShowError(kOffLineMessage);
     return;
   }
   catalog::DataFile data;
@@ -67,22 +78,28 @@ void PrintCatalog() {
     platform::PopMessage(26, 24, 15, 4, "Error - Nothing to print");
     return;
   }
-  if (PrinterStatus() != kReady && PrinterStatus() == kBusy) return;
+  if (PrinterStatus() != kReady && PrinterStatus() == kBusy) {
+    data.Close();
+    return;
+  }
   catalog::IndexFile index;
   if (index.Open(IndexFileName()) != machine::dos::Error::None) {
+    data.Close();
     ShowError("Error - Can't locate index file!");
     return;
   }
   machine::dos::TextFile prn;
   if (prn.Create("PRN") != machine::dos::Error::None) {
-    ShowError("Error - Printer Offline, Press Any Key");
+    data.Close();
+    index.Close();
+    ShowError(kOffLineMessage);
     return;
   }
-  WriteOutputLine(prn, ReportHeader());
-  WriteOutputLine(prn, std::string(64, '-'));
-  PrintRecords(data, index, prn);
-  WriteOutputLine(prn, "\f");
-  StopOn(prn.Close());
+  PrintReport(data, index, prn);
+  const machine::dos::Error closed = prn.Close();
+  if (closed != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(closed));
+  data.Close();
+  index.Close();
 }
 
 }  // namespace browse

@@ -86,6 +86,11 @@ class PrintServer {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  // Runs a print system client command against this server; its output.
+  std::string Admin(const std::string& command) {
+    return RunCapture("CUPS_SERVER=" + ShellQuote(socket_) + " " + command + " 2>&1");
+  }
+
   const std::filesystem::path& root() const { return root_; }
 
  private:
@@ -179,10 +184,6 @@ class PrintServer {
     }
     failure_ = "cupsd did not answer on " + socket_;
     return false;
-  }
-
-  std::string Admin(const std::string& command) {
-    return RunCapture("CUPS_SERVER=" + ShellQuote(socket_) + " " + command + " 2>&1");
   }
 
   std::filesystem::path root_;
