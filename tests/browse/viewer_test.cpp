@@ -56,6 +56,13 @@ TEST(BuildLineIndex, CountsLinesAndCompactsWhenFull) {
       file.ReadLine(line);
       EXPECT_EQ(line, "line " + std::to_string(k * index.step));
     }
+    // The last line, which in the longest file lies 447 lines past its entry.
+    if (c.lines > 0) {
+      browse::SeekLine(file, index, c.lines - 1);
+      std::string line;
+      file.ReadLine(line);
+      EXPECT_EQ(line, "line " + std::to_string(c.lines - 1));
+    }
   }
 }
 
