@@ -61,14 +61,34 @@ std::string ParseField(std::string_view line, Field& field) {
   return {};
 }
 
-std::string ParseRecord(std::string_view line, const std::vector<Field>& fields, std::vector<std::string>& values) {
+bool IsDecimalNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The end of the value that starts at offset. A number too long for its column is
+// written whole and pushes the rest of the line to the right (the catalog program
+// writes a size of ten digits into the nine columns of SIZE that way): such a value
+// runs on up to the next blank, and its field widens to hold it.
+std::size_t ValueEnd(std::string_view line, std::size_t offset, std::size_t width) {
+  const std::size_t end = offset + width;
+  if (end >= line.size() || line[end] == ' ') return end;
+  const std::size_t run_on = std::min(line.find(' ', end), line.size());
+  return IsDecimalNumber(line.substr(offset, run_on - offset)) ? run_on : end;
+}
+
+std::string ParseRecord(std::string_view line, std::vector<Field>& fields, std::vector<std::string>& values) {
   std::size_t offset = 0;
-  for (const Field& field : fields) {
+  for (Field& field : fields) {
+    const bool last = &field == &fields.back();
     const std::size_t width = static_cast<std::size_t>(field.width);
-    const std::string_view value = offset < line.size() ? line.substr(offset, width) : std::string_view();
+    const std::size_t end = last ? offset + width : ValueEnd(line, offset, width);
+    const std::string_view value = offset < line.size() ? line.substr(offset, end - offset) : std::string_view();
     values.emplace_back(value.substr(0, value.find_last_not_of(' ') + 1));
-    offset += width;
-    if (offset < line.size() && &field != &fields.back() && line[offset] != ' ') {
+    field.width = std::max(field.width, static_cast<int>(values.back().size()));
+    offset = end;
+    if (offset < line.size() && !last && line[offset] != ' ') {
       return "no blank after field " + field.name;
     }
     ++offset;

@@ -130,6 +130,22 @@ TEST_F(DbfConverter, EveryFieldOfEveryRecordArrives) {
   EXPECT_EQ(DataDirectory(), (std::vector<std::string>{"TAPES.DBF", "TAPES.TXT"}));
 }
 
+// A size of ten digits is written whole and pushes the rest of its line one column
+// to the right; the SIZE field widens to hold it and no other value moves.
+TEST_F(DbfConverter, ASizeTooLongForItsColumnWidensTheField) {
+  const auto run = Convert(kFieldList + DataLine({"SMALL.DAT", "5", "small", "Volume 1"}) + "\r\n" +
+                           "HUGE.DAT     2147483647 " + Padded("a big file", 32) + " Volume 2\r\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string script =
+      "import sys, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], encoding='cp437')\n"
+      "print([f.length for f in t.fields])\n"
+      "for r in t: print('|'.join(r.values()))\n";
+  const TempDirectory temp;
+  const auto read = RunProgram(temp.path(), "", "/usr/bin/python3", {"-c", script, Table().string()});
+  EXPECT_EQ(read.out, "[12, 10, 32, 23]\nSMALL.DAT|5|small|Volume 1\nHUGE.DAT|2147483647|a big file|Volume 2\n");
+}
+
 TEST_F(DbfConverter, LinesEndingEarlyLeaveTheirLastFieldsBlank) {
   const auto run = Convert(kFieldList + "SHORT.TXT    77        A description\r\nNAME.EXT     5\r\nX.Y\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
