@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "install/screen.h"
 
@@ -38,6 +39,8 @@ void ShowMainScreen();
 // Checks the entries' directories, creates them and tests the free space; false
 // when the run ends here.
 bool PrepareTarget();
+// "Needs <RequiredSpace as stored> bytes - only <free, 7 columns> available".
+std::string SpaceMessage(std::string_view required, int64_t free);
 // Works through the file list; false when a step failed.
 bool InstallFileList();
 // The system-file offers, the reboot offer, the application directory question

@@ -51,6 +51,10 @@ void WaitAfterMessage(const std::string& message) {
 
 }  // namespace
 
+std::string SpaceMessage(std::string_view required, int64_t free) {
+  return "Needs " + std::string(required) + " bytes - only " + NumberText(free, 7) + " available";
+}
+
 bool PrepareTarget() {
   RunState& run = Run();
   run.target_path = SettledTarget(run.target_path);
@@ -65,7 +69,7 @@ bool PrepareTarget() {
   if (free < DecimalValue(required)) {
     Beep(1);
     run.aborted = true;
-    WaitAfterMessage("Needs " + required + " bytes - only " + NumberText(free, 7) + " available");
+    WaitAfterMessage(SpaceMessage(required, free));
     return false;
   }
   if (run.target_path.size() > 3) MakeDirectoryChain(run.target_path);
