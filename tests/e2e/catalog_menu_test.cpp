@@ -35,7 +35,8 @@ TEST_F(CatalogMenuInTerminal, LogNewFilesThenSortDirectory) {
   session.SendKeys("Enter");
   ASSERT_TRUE(WaitForMainMenu()) << session.Screen();
 
-  EXPECT_EQ(Titles(cms_ / "DATA" / "NEWCAT.IND"), (std::vector<std::string>{"Title 1", "Title 2", "Title 3"}));
+  EXPECT_EQ(Titles(cms_ / "DATA" / "NEWCAT.IND"),
+            (std::vector<std::string>{"Title 1", "Title 2", "Title 3"}));
   // Of the names logged twice without a description, the one the sort puts second
   // stays; the directories and the names without a dot are not files.
   const std::vector<Entry> logged = {

@@ -44,7 +44,9 @@ inline std::string ReadBytes(const fs::path& path) {
 
 inline uint32_t Little(const std::string& bytes, std::size_t at, int count) {
   uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = count - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  }
   return value;
 }
 
@@ -82,7 +84,8 @@ inline std::string EncodeRecord(const Entry& e) {
   std::string bytes(52, '\0');
   bytes[0] = static_cast<char>(e.name.size());
   bytes.replace(1, e.name.size(), e.name);
-  for (int i = 0; i < 4; ++i) bytes[13 + static_cast<std::size_t>(i)] = static_cast<char>(static_cast<uint32_t>(e.size) >> (8 * i));
+  const auto size = static_cast<uint32_t>(e.size);
+  for (std::size_t i = 0; i < 4; ++i) bytes[13 + i] = static_cast<char>(size >> (8 * i));
   bytes[17] = static_cast<char>(e.description.size());
   bytes.replace(18, e.description.size(), e.description);
   bytes[50] = static_cast<char>(static_cast<uint16_t>(e.volume) & 0xFF);
@@ -121,7 +124,8 @@ class CatalogTerminalTest : public ::testing::Test {
 
   // One volume of the tape: the files (relative paths and sizes; a path ending in
   // "/" is an empty directory) packed with tar under a GNU volume label.
-  void MakeVolume(int n, const std::string& title, const std::vector<std::pair<std::string, std::size_t>>& files) {
+  void MakeVolume(int n, const std::string& title,
+                  const std::vector<std::pair<std::string, std::size_t>>& files) {
     const fs::path content = directory_ / ("content" + std::to_string(n));
     fs::create_directories(content);
     for (const auto& [name, size] : files) {
@@ -129,9 +133,10 @@ class CatalogTerminalTest : public ::testing::Test {
       if (name.back() == '/') continue;
       std::ofstream(content / name, std::ios::binary) << std::string(size, 'x');
     }
-    const std::string command = "tar -cf " + test_support::ShellQuote((tape_ / ("vol" + std::to_string(n) + ".tar")).string()) +
-                                " --sort=name -V " + test_support::ShellQuote(title) + " -C " +
-                                test_support::ShellQuote(content.string()) + " .";
+    const fs::path archive = tape_ / ("vol" + std::to_string(n) + ".tar");
+    using test_support::ShellQuote;
+    const std::string command = "tar -cf " + ShellQuote(archive.string()) + " --sort=name -V " + ShellQuote(title) +
+                                " -C " + ShellQuote(content.string()) + " .";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
@@ -147,9 +152,9 @@ class CatalogTerminalTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < deadline) {
       const std::string screen = session_->Screen();
-      if (screen.find("1    Log New Files") != std::string::npos && screen.find("7    Exit") != std::string::npos) {
-        return true;
-      }
+      const bool menu = screen.find("1    Log New Files") != std::string::npos &&
+                        screen.find("7    Exit") != std::string::npos;
+      if (menu) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

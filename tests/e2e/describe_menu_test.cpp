@@ -92,7 +92,8 @@ TEST_F(DescribeInTerminal, EnterKeepsDeleteMarksForTheNextSort) {
   session.SendKeys("Enter");
   ASSERT_TRUE(WaitForMainMenu()) << session.Screen();
   EXPECT_EQ(DataRecords(cms_ / "DATA" / "BACKUPS.DTA"),
-            (std::vector<Entry>{records_[0], {"DELETEDFILE", 512, "DELETE", 0}, {"README.TXT ", 1500, "README.TXT ", 0}}));
+            (std::vector<Entry>{
+                records_[0], {"DELETEDFILE", 512, "DELETE", 0}, {"README.TXT ", 1500, "README.TXT ", 0}}));
 
   session.Type("2");
   for (int tries = 0; tries < 100 && !fs::exists(cms_ / "VAULTIX.111"); ++tries) usleep(50000);
