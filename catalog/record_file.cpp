@@ -1,5 +1,7 @@
 #include "catalog/record_file.h"
 
+#include <algorithm>
+
 #include "machine/console/session.h"
 
 namespace catalog {
@@ -8,6 +10,8 @@ namespace {
 
 // The run-time library's default before any SetShareMode: read and write.
 uint8_t open_mode = dos::OpenMode(dos::kReadWrite, dos::kCompatibility);
+
+constexpr uint32_t kRecordsAhead = 128;
 
 }  // namespace
 
@@ -32,38 +36,52 @@ dos::Error RecordFile::Open(std::string_view path) {
     dos::Close(opened.value);
     FileFailure(size.error);
   }
-  handle_ = opened.value;
-  count_ = size.value / record_length_;
-  position_ = 0;
-  handle_placed_ = true;
+  Reset(opened.value, size.value / record_length_);
   return dos::Error::None;
+}
+
+void RecordFile::Reset(dos::Handle handle, uint32_t count) {
+  handle_ = handle;
+  count_ = count;
+  position_ = 0;
+  handle_record_ = 0;
+  ahead_count_ = 0;
 }
 
 void RecordFile::Create(std::string_view path) {
   if (handle_ >= 0) Close();
   const dos::Outcome<dos::Handle> created = dos::Create(path);
   if (!created.ok()) FileFailure(created.error);
-  handle_ = created.value;
-  count_ = 0;
-  position_ = 0;
-  handle_placed_ = true;
+  Reset(created.value, 0);
 }
 
 void RecordFile::PlaceHandle() {
   if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
-  if (handle_placed_) return;
+  if (handle_record_ == position_) return;
   const auto offset = static_cast<int64_t>(position_) * record_length_;
   const dos::Outcome<uint32_t> placed = dos::Seek(handle_, offset, dos::Origin::kStart);
   if (!placed.ok()) FileFailure(placed.error);
-  handle_placed_ = true;
+  handle_record_ = position_;
+}
+
+void RecordFile::ReadAhead() {
+  PlaceHandle();
+  const uint32_t records = std::min(kRecordsAhead, count_ - position_);
+  ahead_.resize(static_cast<std::size_t>(records) * record_length_);
+  const dos::Outcome<uint32_t> got = dos::Read(handle_, ahead_);
+  if (!got.ok()) FileFailure(got.error);
+  if (got.value != ahead_.size()) FileFailure(dos::Error::DiskReadError);
+  ahead_first_ = position_;
+  ahead_count_ = records;
+  handle_record_ = position_ + records;
 }
 
 void RecordFile::ReadNext(std::span<uint8_t> record) {
+  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
   if (AtEnd()) FileFailure(dos::Error::DiskReadError);
-  PlaceHandle();
-  const dos::Outcome<uint32_t> got = dos::Read(handle_, record.first(record_length_));
-  if (!got.ok()) FileFailure(got.error);
-  if (got.value != record_length_) FileFailure(dos::Error::DiskReadError);
+  if (position_ < ahead_first_ || position_ >= ahead_first_ + ahead_count_) ReadAhead();
+  const std::size_t offset = static_cast<std::size_t>(position_ - ahead_first_) * record_length_;
+  std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(offset), record_length_, record.begin());
   ++position_;
 }
 
@@ -73,14 +91,15 @@ void RecordFile::WriteHere(std::span<const uint8_t> record) {
   const dos::Outcome<uint32_t> put = dos::Write(handle_, record.first(record_length_));
   if (!put.ok()) FileFailure(put.error);
   if (put.value != record_length_) FileFailure(dos::Error::DiskWriteError);
+  ahead_count_ = 0;
   ++position_;
+  handle_record_ = position_;
   if (position_ > count_) count_ = position_;
 }
 
 void RecordFile::SeekRecord(uint32_t number) {
   if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
   if (number > count_) FileFailure(dos::Error::DiskReadError);
-  if (number != position_) handle_placed_ = false;
   position_ = number;
 }
 

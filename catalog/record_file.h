@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "catalog/records.h"
 #include "machine/dos/error.h"
@@ -48,12 +49,19 @@ class RecordFile {
 
  private:
   void PlaceHandle();
+  void ReadAhead();
+  void Reset(machine::dos::Handle handle, uint32_t count);
 
   uint32_t record_length_;
   machine::dos::Handle handle_ = -1;
   uint32_t count_ = 0;
   uint32_t position_ = 0;
-  bool handle_placed_ = true;  // the handle's offset is position_'s
+  uint32_t handle_record_ = 0;  // the record the handle's offset is at
+  // Records read ahead in one host read, so that reading in order costs one call
+  // per block instead of one per record; any write drops them.
+  std::vector<uint8_t> ahead_;
+  uint32_t ahead_first_ = 0;
+  uint32_t ahead_count_ = 0;
 };
 
 class DataFile : public RecordFile {
