@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "machine/dos/files.h"
+#include "machine/dos/names.h"
 #include "machine/dos/handle_table.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/path_resolution.h"
@@ -36,9 +37,19 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
   return detail::AddHandle(file);
 }
 
+// DOS has no execute permission: a program is a file named .COM, .EXE or .BAT. A
+// file created under such a name (a program copied from a diskette, for one) gets
+// the host's execute bits, so that it can be started like the original.
+mode_t CreationMode(const std::string& host_path) {
+  const std::size_t dot = host_path.find_last_of("./");
+  if (dot == std::string::npos || host_path[dot] != '.') return 0666;
+  const std::string extension = UpperAscii(std::string_view(host_path).substr(dot + 1));
+  return extension == "COM" || extension == "EXE" || extension == "BAT" ? 0777 : 0666;
+}
+
 // A truncating open cuts the file only once the sharing modes allow the open.
 Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) {
-  int fd = ::open(host_path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, 0666);
+  int fd = ::open(host_path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, CreationMode(host_path));
   if (fd < 0) return FromErrno(errno);
   OpenFile file;
   file.fd = fd;
