@@ -8,7 +8,6 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "platform/swap.h"
-#include "shell/commands.h"
 #include "shell/program_state.h"
 
 namespace shell {

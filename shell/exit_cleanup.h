@@ -1,4 +1,5 @@
-// The clean-up batch file of the program's end.
+// The end of an interactive run: the work files deleted through TAPEIT.BAT, a
+// notice about exported DBF files, exit code 0.
 #pragma once
 
 #include <string>
@@ -12,5 +13,7 @@ std::string DataDirectoryPattern(const std::string& cms_directory, const std::st
 
 // The lines of TAPEIT.BAT for the work files present now.
 std::vector<std::string> CleanupBatchLines(const std::string& cms_directory);
+
+[[noreturn]] void ExitCleanup();
 
 }  // namespace shell

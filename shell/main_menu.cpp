@@ -8,7 +8,7 @@
 #include "machine/console/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/commands.h"
+#include "shell/exit_cleanup.h"
 #include "shell/menu_look.h"
 #include "shell/program_state.h"
 

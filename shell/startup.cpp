@@ -5,7 +5,6 @@
 #include "machine/printer/printer.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/commands.h"
 #include "shell/configuration.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"

@@ -4,7 +4,6 @@
 
 #include "machine/console/headless.h"
 #include "machine/console/video.h"
-#include "shell/commands.h"
 #include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"
 
