@@ -127,14 +127,12 @@ Error TextFile::Flush() {
 }
 
 Outcome<uint32_t> TextFile::Position() const {
-  if (!IsOpen()) return Error::FileNotOpen;
-  if (!reading_) return Error::FileNotOpenForInput;
+  if (!IsOpen() || !reading_) return Error::FileNotOpenForInput;
   return static_cast<uint32_t>(buffer_start_ + buffer_pos_);
 }
 
 Error TextFile::SeekTo(uint32_t offset) {
-  if (!IsOpen()) return Error::FileNotOpen;
-  if (!reading_) return Error::FileNotOpenForInput;
+  if (!IsOpen() || !reading_) return Error::FileNotOpenForInput;
   if (offset >= buffer_start_ && offset - buffer_start_ <= buffer_end_) {
     buffer_pos_ = offset - buffer_start_;
     return Error::None;

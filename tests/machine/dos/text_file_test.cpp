@@ -98,6 +98,8 @@ TEST_F(TextFiles, DirectionIsChecked) {
   EXPECT_EQ(reader.WriteLine("y"), Error::FileNotOpenForOutput);
   TextFile closed;
   EXPECT_EQ(closed.ReadLine(line), Error::FileNotOpen);
+  EXPECT_EQ(closed.Position().error, Error::FileNotOpenForInput);
+  EXPECT_EQ(closed.SeekTo(0), Error::FileNotOpenForInput);
   EXPECT_EQ(TextFile().OpenForReading("MISSING.TXT"), Error::FileNotFound);
 }
 
