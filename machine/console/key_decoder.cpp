@@ -81,6 +81,8 @@ DecodeStep Step(std::size_t consumed, InputEvent event) { return {consumed, even
 DecodeStep Nothing(std::size_t consumed) { return {consumed, std::nullopt}; }
 
 // xterm reports modifiers as parameter 1 + (1 Shift, 2 Alt, 4 Ctrl).
+constexpr int kCtrlModifier = 5;
+
 uint8_t ShiftsOfModifier(int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
   uint8_t shifts = 0;
@@ -206,9 +208,14 @@ DecodeStep ControlSequence(std::string_view bytes) {
     return Nothing(end);  // broken sequence: drop it, keep what follows
   }
   const std::vector<int> numbers = Parameters(bytes.substr(2, end - 2));
-  const std::optional<InputEvent> event =
-      final_byte == '~' ? TildeSequenceKey(Parameter(numbers, 0), Parameter(numbers, 1))
-                        : FinalByteKey(final_byte, Parameter(numbers, 1));
+  std::optional<InputEvent> event;
+  if (final_byte == '~') {
+    event = TildeSequenceKey(Parameter(numbers, 0), Parameter(numbers, 1));
+  } else if (final_byte == '^') {  // rxvt: Ctrl with a "CSI n ~" key
+    event = TildeSequenceKey(Parameter(numbers, 0), kCtrlModifier);
+  } else {
+    event = FinalByteKey(final_byte, Parameter(numbers, 1));
+  }
   return {end + 1, event};
 }
 
@@ -218,6 +225,9 @@ DecodeStep SingleShift(std::string_view bytes) {
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
   if (end >= bytes.size()) return Nothing(0);
   if (bytes[end] == 'M') return Step(end + 1, Key(key::kEnter, 0));
+  if (end == 2 && bytes[end] >= 'a' && bytes[end] <= 'd') {  // rxvt: Ctrl with an arrow
+    return {3, FinalByteKey(static_cast<char>(bytes[end] - 'a' + 'A'), kCtrlModifier)};
+  }
   const int modifier = end > 2 ? Parameters(bytes.substr(2, end - 2)).back() : 0;
   return {end + 1, FinalByteKey(bytes[end], modifier)};
 }

@@ -52,6 +52,13 @@ const KeyCase kKeyCases[] = {
     {"\x1B[6;5~", key::kCtrlPageDown, kCtrl},
     {"\x1B[1;5H", key::kCtrlHome, kCtrl},
     {"\x1B[1;5F", key::kCtrlEnd, kCtrl},
+    {"\x1B[5^", key::kCtrlPageUp, kCtrl},     // rxvt forms
+    {"\x1B[6^", key::kCtrlPageDown, kCtrl},
+    {"\x1B[7^", key::kCtrlHome, kCtrl},
+    {"\x1B[8^", key::kCtrlEnd, kCtrl},
+    {"\x1BOd", key::kCtrlLeft, kCtrl},
+    {"\x1BOc", key::kCtrlRight, kCtrl},
+    {"\x1B[13^", key::CtrlFunction(3), kCtrl},
     {"\x1BOP", key::Function(1), 0},
     {"\x1B[15~", key::Function(5), 0},
     {"\x1B[21~", key::Function(10), 0},
