@@ -30,8 +30,17 @@ void PrepareBackground() {
 
 }  // namespace
 
+std::string FirstParameter(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) tail += argument + ' ';
+  constexpr const char* kBlanks = " \t";
+  const std::size_t start = tail.find_first_not_of(kBlanks);
+  if (start == std::string::npos) return {};
+  return tail.substr(start, tail.find_first_of(kBlanks, start) - start);
+}
+
 void RunCatalogProgram(const std::vector<std::string>& arguments) {
-  CommandLineParameter = arguments.empty() ? std::string() : arguments.front();
+  CommandLineParameter = FirstParameter(arguments);
   platform::StartScreenServices();
   PrinterPort = 0;
   machine::ConnectPrinterPort();

@@ -12,6 +12,7 @@
 namespace {
 
 using machine::headless::QueueKey;
+using machine::headless::QueueKeys;
 using machine::headless::QueueText;
 using machine::headless::RowText;
 
@@ -114,6 +115,57 @@ TEST(StartupMonochrome, MainMenuTakesTheMonochromeColours) {
   EXPECT_EQ(menu.item_fg, 0);
   EXPECT_EQ(menu.menu_bg, 7);
   EXPECT_EQ(menu.frame_fg, 15);
+}
+
+struct ParameterCase {
+  std::vector<std::string> arguments;
+  const char* first_word;
+};
+
+TEST(FirstParameter, IsTheFirstBlankSeparatedWordOfTheCommandLine) {
+  const ParameterCase cases[] = {
+      {{}, ""},
+      {{"TAPES"}, "TAPES"},
+      {{"TAPES", "OTHER"}, "TAPES"},
+      {{"my cat"}, "my"},
+      {{"", "  ", "\tLATE"}, "LATE"},
+      {{"   "}, ""},
+  };
+  for (const ParameterCase& c : cases) {
+    EXPECT_EQ(shell::FirstParameter(c.arguments), c.first_word) << c.first_word;
+  }
+}
+
+TEST_F(StartupTest, CommandLineRunEndsAfterOneFailedPassWithoutTheMenu) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  for (int i = 0; i < 4; ++i) QueueKey(machine::key::kEnter);  // for any error messages
+  EXPECT_EQ(RunUntilIdle({"C:\\ARCHIVE\\MYCATALOG.DTA"}), 0);
+  EXPECT_EQ(shell::CurrentDataName, "DATA\\MYCATALO");
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(machine::headless::AttributeAt(column, row), 0x0F) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(machine::GetCursorShape(), machine::CursorShape::kNormal);
+}
+
+TEST_F(StartupTest, EveryReturnToTheMainMenuHighlightsTheFirstItem) {
+  sandbox.WriteFile("VAULTIX.CFG", "\r\n");
+  QueueKeys({machine::key::kDown, machine::key::kDown});
+  QueueText("6");  // the notice, then any key back to the menu
+  QueueKey(machine::key::kEnter);
+  EXPECT_EQ(RunUntilIdle(), -1);
+  int first_row = 0, sixth_row = 0;
+  for (int row = 1; row <= 19; ++row) {
+    if (RowText(row).find("Log New Files") != std::string::npos) first_row = row;
+    if (RowText(row).find("Import BBS List") != std::string::npos) sixth_row = row;
+  }
+  ASSERT_NE(first_row, 0);
+  ASSERT_NE(sixth_row, 0);
+  const int column = static_cast<int>(RowText(first_row).find("Log New Files")) + 1;
+  EXPECT_EQ(machine::headless::AttributeAt(column, first_row), 0x4E);
+  EXPECT_EQ(machine::headless::AttributeAt(column, sixth_row), 0x17);
 }
 
 TEST_F(StartupTest, ImportBbsListShowsTheNotImplementedNotice) {
