@@ -111,17 +111,23 @@ void Rewind(dos::TextFile& list) {
   for (int i = 0; i < kHeaderLines; ++i) Check(list.SkipLine());
 }
 
-// Appends one part to the joined file, a dot on row 12 for every 16 blocks.
+// Appends one part to the joined file, a dot on row 12 for every 16 blocks. The
+// copying ends when the part's end is reached, so a part of whole 64 KB steps gets
+// no dot for an empty read after its last block.
 void AppendPart(const std::string& part, dos::Handle joined) {
   const dos::Outcome<dos::Handle> source = dos::Open(part, dos::OpenMode(dos::kRead, dos::kDenyNone));
   Check(source.error);
+  const dos::Outcome<uint32_t> size = dos::FileSize(source.value);
+  Check(size.error);
   std::array<uint8_t, kJoinBlock> buffer{};
+  uint64_t copied = 0;
   for (int blocks = 0;; ++blocks) {
     WriteAt(".", BoxColour(), blocks / 16 + kFirstDotColumn, kDotRow);
     const dos::Outcome<uint32_t> got = dos::Read(source.value, buffer);
     Check(got.error);
     if (got.value > 0) Check(dos::Write(joined, std::span(buffer.data(), got.value)).error);
-    if (got.value < kJoinBlock) break;
+    copied += got.value;
+    if (got.value == 0 || copied >= size.value) break;
   }
   Check(dos::Close(source.value));
   Check(dos::Delete(part));

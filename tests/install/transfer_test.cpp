@@ -74,6 +74,27 @@ TEST_F(TransferTest, APartAlreadyInTheTargetIsNotFetchedAgain) {
   EXPECT_EQ(install::Run().disk_number, 2);
 }
 
+// One dot on row 12 from column 15 for every 64 KB begun. A read-only part cannot be
+// deleted after it is appended, which stops the run with its dots still on view.
+TEST_F(TransferTest, EachSixtyFourKilobytesOfAPartShowOneDot) {
+  const struct {
+    std::size_t size;
+    int dots;
+  } cases[] = {{0, 1}, {4096, 1}, {64 * 1024, 1}, {64 * 1024 + 1, 2}, {200 * 1024, 4}};
+  for (const auto& c : cases) {
+    fs::remove_all(target_->Host("TAPE"));
+    target_->MakeDirectory("TAPE");
+    diskette_->MakeFile("BIG.SI", PartList(kPartListSignature, {"BIG.1"}));
+    target_->MakeFile("TAPE/BIG.1", std::string(c.size, 'a'));
+    chmod(target_->Host("TAPE/BIG.1").c_str(), 0444);
+    SetEntries({{"BIG.SI"}});
+    EXPECT_THROW(RunList({}), machine::ProgramEnded) << c.size;
+    EXPECT_EQ(Text(3, 12, 5), "BIG.1") << c.size;
+    EXPECT_EQ(Text(15, 12, 6), PadRight(std::string(static_cast<std::size_t>(c.dots), '.'), 6)) << c.size;
+    chmod(target_->Host("TAPE/BIG.1").c_str(), 0644);
+  }
+}
+
 TEST_F(TransferTest, AWrongSignatureOrAMissingPartStopsTheList) {
   const struct {
     std::string list;
