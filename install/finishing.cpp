@@ -39,7 +39,10 @@ void WaitForDiskRemoval() {
   ClearScreen(ScreenColour());
   OpenWindow(run.door_window, true, true);
   WriteInWindow(run.door_window, Centre("Open the Diskette Door", 30), run.door_window.colour, 2, 1);
-  while (FileExists(last)) WaitSeconds(0.5);
+  while (FileExists(last)) {
+    WaitSeconds(0.5);
+    FlushKeys();  // a key typed meanwhile would end every later wait at once
+  }
   CloseWindow(run.door_window, ScreenColour());
   ClearScreen(kPlainColour);
 }
