@@ -6,6 +6,7 @@
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
+#include "catalog/progress.h"
 #include "catalog/record_file.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_driver.h"
@@ -49,7 +50,7 @@ void ConvertIntoCatalog(ListingFile& listing) {
   ConversionTarget target{data, index_path, current_volume,
                           [](uint16_t count, std::string_view name) {
                             platform::PutText(28, 20, 14, 0, "Total Files: " + std::to_string(count));
-                            platform::PutText(28, 19, 14, 0, RightAligned(name, 12));
+                            ShowProgress(28, 19, 14, 0, RightAligned(name, 12));
                           }};
   ConvertListing(listing, target);
   listing.Close();
@@ -96,7 +97,7 @@ void LogNewFiles() {
   WriteBatch(kRemovalBatch, ListingRemovalBatch());
   SwapRunBatch("temp3$$.$$$", 455, kRemovalBatch);
 
-  platform::PutText(26, 12, 14, 0, "Sorting");
+  ShowProgress(26, 12, 14, 0, "Sorting");
   SetShareMode(2, 4);
   SortCatalog();
 
