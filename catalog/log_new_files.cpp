@@ -77,6 +77,8 @@ void LogNewFiles() {
   platform::PutTextCentred(3, 15, 4, "Choose tape data file or type in new name");
   shell::SelectDataFile();
   platform::HideCursor();
+  // With the picker cancelled there is no catalog to log into: a bare ".DTA" would
+  // only end the program with a file error after the whole tape was read.
   if (shell::CurrentDataName.empty()) return;
   if (!ConfirmLogging()) return;
 
