@@ -6,7 +6,6 @@
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
-#include "catalog/progress.h"
 #include "catalog/record_file.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_driver.h"
@@ -50,7 +49,7 @@ void ConvertIntoCatalog(ListingFile& listing) {
   ConversionTarget target{data, index_path, current_volume,
                           [](uint16_t count, std::string_view name) {
                             platform::PutText(28, 20, 14, 0, "Total Files: " + std::to_string(count));
-                            ShowProgress(28, 19, 14, 0, RightAligned(name, 12));
+                            platform::PutText(28, 19, 14, 0, RightAligned(name, 12));
                           }};
   ConvertListing(listing, target);
   listing.Close();
@@ -99,7 +98,7 @@ void LogNewFiles() {
   WriteBatch(kRemovalBatch, ListingRemovalBatch());
   SwapRunBatch("temp3$$.$$$", 455, kRemovalBatch);
 
-  ShowProgress(26, 12, 14, 0, "Sorting");
+  platform::PutText(26, 12, 14, 0, "Sorting");
   SetShareMode(2, 4);
   SortCatalog();
 

@@ -7,7 +7,6 @@
 #include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/messages.h"
-#include "catalog/progress.h"
 #include "catalog/record_file.h"
 #include "catalog/sort_table.h"
 #include "machine/dos/files.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
-void Progress(int x, int y, std::string_view text) { ShowProgress(x, y, 14, 1, text); }
+void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
 void ReadNames(DataFile& data, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "machine/console/backend.h"
+#include "machine/console/clock.h"
 #include "machine/console/bios_data.h"
 #include "machine/console/clock_control.h"
 #include "machine/console/headless_backend.h"
@@ -46,7 +47,21 @@ void StartHeadless(int video_mode) {
 
 bool IsHeadless() { return Backend().IsHeadless(); }
 
-void Refresh() { Backend().Draw(); }
+namespace {
+// On the program's clock, so that with the clock stopped (VAULTIX_SPEED=0, the tests)
+// only the program's own waits draw the screen.
+uint64_t last_drawn_ms = 0;
+}  // namespace
+
+void Refresh() {
+  last_drawn_ms = ClockMilliseconds();
+  Backend().Draw();
+}
+
+void RefreshIfDue() {
+  constexpr uint64_t kInterval = 40;
+  if (ClockMilliseconds() - last_drawn_ms >= kInterval) Refresh();
+}
 
 void SuspendScreen() { Backend().Suspend(); }
 

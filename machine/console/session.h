@@ -16,6 +16,10 @@ bool IsHeadless();
 
 // Draws video memory on the terminal now (waits and key reads do it by themselves).
 void Refresh();
+// Draws video memory when the last such drawing is at least 40 ms old: video
+// writes call it, so that a long run that never waits (a sort, a copy) still shows
+// its progress as it goes, without drawing more often than the eye can follow.
+void RefreshIfDue();
 
 // Leaves full-screen mode for a child program and comes back, redrawing everything.
 void SuspendScreen();
