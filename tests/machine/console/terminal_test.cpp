@@ -95,6 +95,21 @@ TEST_F(Terminal, OnlyChangedCellsAreWrittenAgain) {
   EXPECT_EQ(TerminalBytesWritten(), unchanged);
 }
 
+// A long run that never waits still shows its progress: video writes draw the screen
+// once the last drawing is 40 ms old on the program's clock, and not sooner.
+TEST_F(Terminal, VideoWritesDrawTheScreenOnceTheLastDrawingIsOld) {
+  Start();
+  SetClockSpeed(0);  // the clock moves only when the test moves it
+  Paint();
+  const uint64_t drawn = TerminalBytesWritten();
+  FillScreen('a', 0x07);
+  EXPECT_EQ(TerminalBytesWritten(), drawn) << "drawn again before 40 ms had passed";
+  AdvanceClock(40);
+  FillScreen('b', 0x07);
+  EXPECT_GT(TerminalBytesWritten(), drawn) << "not drawn although the last drawing was old";
+  SetClockSpeed(1);
+}
+
 TEST_F(Terminal, ASmallTerminalShowsANoticeThenTheWholeScreenAgain) {
   Start();
   WriteText(1, 25, "Bottom line");
