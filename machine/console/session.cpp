@@ -23,6 +23,13 @@ std::unique_ptr<ConsoleBackend> current;
   std::exit(exit_code);
 }
 
+// Undrawn changes of video memory, timed on the program's clock, so that with the
+// clock stopped (VAULTIX_SPEED=0, the tests) only the program's own waits draw.
+constexpr uint64_t kLongestUndrawn = 40;
+constexpr unsigned kWritesBetweenClockLooks = 256;
+bool changed = false;
+uint64_t changed_since_ms = 0;
+unsigned writes_since_clock_look = 0;
 }  // namespace
 
 ConsoleBackend& Backend() {
@@ -37,6 +44,7 @@ void InstallBackend(std::unique_ptr<ConsoleBackend> backend) {
   ClearQueuedInput();
   ResetMouse();
   ResetClock();
+  changed = false;
   current = std::move(backend);
 }
 
@@ -47,20 +55,22 @@ void StartHeadless(int video_mode) {
 
 bool IsHeadless() { return Backend().IsHeadless(); }
 
-namespace {
-// On the program's clock, so that with the clock stopped (VAULTIX_SPEED=0, the tests)
-// only the program's own waits draw the screen.
-uint64_t last_drawn_ms = 0;
-}  // namespace
 
 void Refresh() {
-  last_drawn_ms = ClockMilliseconds();
+  changed = false;
   Backend().Draw();
 }
 
-void RefreshIfDue() {
-  constexpr uint64_t kInterval = 40;
-  if (ClockMilliseconds() - last_drawn_ms >= kInterval) Refresh();
+void NoteVideoWrite() {
+  if (!changed) {
+    changed = true;
+    changed_since_ms = ClockMilliseconds();
+    writes_since_clock_look = 0;
+    return;
+  }
+  if (++writes_since_clock_look < kWritesBetweenClockLooks) return;
+  writes_since_clock_look = 0;
+  if (ClockMilliseconds() - changed_since_ms >= kLongestUndrawn) Refresh();
 }
 
 void SuspendScreen() { Backend().Suspend(); }

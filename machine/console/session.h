@@ -16,10 +16,10 @@ bool IsHeadless();
 
 // Draws video memory on the terminal now (waits and key reads do it by themselves).
 void Refresh();
-// Draws video memory when the last such drawing is at least 40 ms old: video
-// writes call it, so that a long run that never waits (a sort, a copy) still shows
-// its progress as it goes, without drawing more often than the eye can follow.
-void RefreshIfDue();
+// Called for every cell written to video memory: draws the screen once it has held
+// undrawn changes for 40 ms, so that a long run that never waits (a sort, a copy)
+// still shows its progress, while a screen built in one go is drawn once, whole.
+void NoteVideoWrite();
 
 // Leaves full-screen mode for a child program and comes back, redrawing everything.
 void SuspendScreen();

@@ -10,10 +10,6 @@ namespace {
 VideoMemory video;
 uint8_t video_mode = 3;
 
-// Looking at the clock on every cell written would cost more than the writing.
-constexpr unsigned kWritesBetweenClockLooks = 256;
-unsigned writes_since_clock_look = 0;
-
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
 }
@@ -34,9 +30,7 @@ Cell ReadCell(int column, int row) {
 void WriteCell(int column, int row, Cell cell) {
   if (!OnScreen(column, row)) return;
   video.cells[CellIndex(column, row)] = cell;
-  if (++writes_since_clock_look < kWritesBetweenClockLooks) return;
-  writes_since_clock_look = 0;
-  RefreshIfDue();
+  NoteVideoWrite();
 }
 
 void SetCursorPosition(int column, int row) {

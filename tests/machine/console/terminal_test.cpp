@@ -96,17 +96,19 @@ TEST_F(Terminal, OnlyChangedCellsAreWrittenAgain) {
 }
 
 // A long run that never waits still shows its progress: video writes draw the screen
-// once the last drawing is 40 ms old on the program's clock, and not sooner.
-TEST_F(Terminal, VideoWritesDrawTheScreenOnceTheLastDrawingIsOld) {
+// once it has held undrawn changes for 40 ms on the program's clock. A screen built
+// in one go after a pause is not drawn half-way.
+TEST_F(Terminal, VideoWritesDrawTheScreenOnceChangesAreOld) {
   Start();
   SetClockSpeed(0);  // the clock moves only when the test moves it
   Paint();
   const uint64_t drawn = TerminalBytesWritten();
+  AdvanceClock(1000);
   FillScreen('a', 0x07);
-  EXPECT_EQ(TerminalBytesWritten(), drawn) << "drawn again before 40 ms had passed";
+  EXPECT_EQ(TerminalBytesWritten(), drawn) << "drawn half-way through a screen built at once";
   AdvanceClock(40);
   FillScreen('b', 0x07);
-  EXPECT_GT(TerminalBytesWritten(), drawn) << "not drawn although the last drawing was old";
+  EXPECT_GT(TerminalBytesWritten(), drawn) << "changes 40 ms old were not drawn";
   SetClockSpeed(1);
 }
 
