@@ -22,7 +22,6 @@ bool PushKey(KeyWord key);  // false when the ring is full
 std::optional<KeyWord> PeekRing();
 std::optional<KeyWord> PopKey();
 std::size_t RingCount();
-bool RingFull();
 
 // Sets Shift, Ctrl and Alt (the low four bits of 17h); the lock bits stay.
 void SetShiftState(uint8_t shifts);

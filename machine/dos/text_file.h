@@ -28,7 +28,6 @@ class TextFile {
   Error Create(std::string_view path);          // create or truncate, for writing
   Error OpenForAppending(std::string_view path);
   bool IsOpen() const { return handle_ >= 0; }
-  bool IsForReading() const { return reading_; }
 
   // Reading. Eof is true when no character is left.
   bool Eof();
