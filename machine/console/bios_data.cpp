@@ -70,7 +70,6 @@ std::size_t RingCount() {
   return static_cast<std::size_t>(bytes / 2);
 }
 
-
 void SetShiftState(uint8_t shifts) {
   area[kShiftFlagsOffset] = static_cast<uint8_t>((area[kShiftFlagsOffset] & 0xF0) | (shifts & 0x0F));
 }
