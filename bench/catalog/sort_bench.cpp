@@ -1,19 +1,16 @@
 // Times the catalog sort's table alone on a full table of 25,999 names.
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "bench/catalog/name_orders.h"
 #include "catalog/sort_table.h"
 
 namespace {
 
 using catalog::SortTable;
 
-struct Order {
-  const char* what;
-  std::function<std::string(uint32_t k)> name;
-};
+using bench::Order;
 
 void Run(const Order& order) {
   SortTable table(catalog::kSortCapacity);
@@ -37,25 +34,10 @@ void Run(const Order& order) {
               static_cast<unsigned long long>(swaps), marked);
 }
 
-std::string Numbered(uint32_t n) {
-  std::string digits = std::to_string(n);
-  return std::string(8 - digits.size(), '0') + digits + ".DAT ";
-}
 
 }  // namespace
 
 int main() {
-  uint32_t seed = 12345;
-  auto random = [&seed](uint32_t) {
-    seed = seed * 1664525u + 1013904223u;
-    return Numbered(seed >> 8);
-  };
-  const Order orders[] = {
-      {"random", random},
-      {"reversed", [](uint32_t k) { return Numbered(catalog::kSortCapacity - k); }},
-      {"mostly duplicates", [](uint32_t k) { return Numbered((k * 7u) % 50u); }},
-      {"already sorted", [](uint32_t k) { return Numbered(k); }},
-  };
   std::printf("sort of %u names\n", catalog::kSortCapacity);
-  for (const Order& order : orders) Run(order);
+  for (const Order& order : bench::NameOrders()) Run(order);
 }

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "catalog/commands.h"
 #include "catalog/records.h"
+#include "bench/catalog/name_orders.h"
 #include "catalog/sort_table.h"
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
@@ -22,15 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Order {
-  const char* what;
-  std::function<std::string(uint32_t k)> name;
-};
+using bench::Order;
 
-std::string Numbered(uint32_t n) {
-  std::string digits = std::to_string(n);
-  return std::string(8 - digits.size(), '0') + digits + ".DAT ";
-}
 
 void WriteCatalog(const fs::path& path, const Order& order) {
   std::ofstream out(path, std::ios::binary);
@@ -66,19 +59,8 @@ int main() {
   machine::StartHeadless(3);
   shell::CurrentDataName = "DATA\\BENCH";
 
-  uint32_t seed = 12345;
-  auto random = [&seed](uint32_t) {
-    seed = seed * 1664525u + 1013904223u;
-    return Numbered(seed >> 8);
-  };
-  const Order orders[] = {
-      {"random", random},
-      {"reversed", [](uint32_t k) { return Numbered(catalog::kSortCapacity - k); }},
-      {"mostly duplicates", [](uint32_t k) { return Numbered((k * 7u) % 50u); }},
-      {"already sorted", [](uint32_t k) { return Numbered(k); }},
-  };
   std::printf("Sort Directory on a data file of %u records\n", catalog::kSortCapacity);
-  for (const Order& order : orders) Run(root, order);
+  for (const Order& order : bench::NameOrders()) Run(root, order);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(root);
 }
