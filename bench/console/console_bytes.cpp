@@ -1,14 +1,10 @@
 // Bytes the terminal backend writes for a first paint of a menu screen and for a
 // small change (the highlight moving one item), on a pseudo-terminal.
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
-#include <thread>
 
+#include "bench/support/pty_sink.h"
 #include "machine/console/session.h"
 #include "machine/console/terminal.h"
 #include "machine/console/video.h"
@@ -57,19 +53,9 @@ void DrawMenuScreen(int highlighted) {
 }
 
 void Measure(const char* terminal_type, const char* display) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  openpty(&master, &slave, nullptr, nullptr, &size);
-  std::atomic<bool> stop = false;
-  std::thread drain([&] {
-    char buffer[8192];
-    pollfd fd{master, POLLIN, 0};
-    while (!stop) {
-      if (poll(&fd, 1, 20) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
-    }
-  });
+  const bench::PtySink pty;
   setenv("VAULTIX_DISPLAY", display, 1);
-  machine::StartTerminalOn(slave, slave, terminal_type);
+  machine::StartTerminalOn(pty.slave(), pty.slave(), terminal_type);
   uint64_t start = machine::TerminalBytesWritten();
   DrawMenuScreen(0);
   machine::Refresh();
@@ -85,10 +71,6 @@ void Measure(const char* terminal_type, const char* display) {
               terminal_type, display, static_cast<unsigned long long>(first),
               static_cast<unsigned long long>(change), static_cast<unsigned long long>(idle));
   machine::StopTerminal();
-  stop = true;
-  drain.join();
-  close(master);
-  close(slave);
 }
 
 }  // namespace

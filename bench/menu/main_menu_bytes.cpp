@@ -1,15 +1,12 @@
 // Bytes the terminal backend writes for the first paint of the catalog program's
 // main menu and for one Down key in it, on a pseudo-terminal.
-#include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "bench/support/pty_sink.h"
 #include "machine/console/terminal.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
@@ -20,22 +17,12 @@ namespace {
 // Runs the main menu once with the given terminal input already typed (ending in
 // Enter, which chooses) and returns the bytes written until the menu returned.
 uint64_t MenuBytes(const char* terminal_type, const char* display, const std::string& typed) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  openpty(&master, &slave, nullptr, nullptr, &size);
-  std::atomic<bool> stop = false;
-  std::thread drain([&] {
-    char buffer[8192];
-    pollfd fd{master, POLLIN, 0};
-    while (!stop) {
-      if (poll(&fd, 1, 20) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
-    }
-  });
+  const bench::PtySink pty;
   setenv("VAULTIX_DISPLAY", display, 1);
-  machine::StartTerminalOn(slave, slave, terminal_type);
+  machine::StartTerminalOn(pty.slave(), pty.slave(), terminal_type);
   platform::StartScreenServices();
   const uint64_t start = machine::TerminalBytesWritten();
-  if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) std::abort();
+  if (write(pty.master(), typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) std::abort();
   shell::DrawTitleBackdrop();
   platform::ShadeRegion(1, 1, 80, 19, 15, 1, 176);
   uint16_t choice = 1;
@@ -43,10 +30,6 @@ uint64_t MenuBytes(const char* terminal_type, const char* display, const std::st
   platform::RunMenu(shell::MainMenu(), true, choice, exit_code);
   const uint64_t written = machine::TerminalBytesWritten() - start;
   machine::StopTerminal();
-  stop = true;
-  drain.join();
-  close(master);
-  close(slave);
   return written;
 }
 
