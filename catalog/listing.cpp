@@ -1,5 +1,8 @@
 #include "catalog/listing.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "catalog/records.h"
 
 namespace catalog {
@@ -40,15 +43,17 @@ bool IsFileName(std::string_view name) {
 }
 
 int32_t SizeDigits(std::string_view line) {
-  uint32_t size = 0;
-  uint32_t multiplier = 1;
+  // Thirteen columns hold at most 13 digits, far inside 64 bits; a size past the
+  // record's signed 32-bit field is kept as the largest it can hold.
+  uint64_t size = 0;
+  uint64_t multiplier = 1;
   for (std::size_t column = kSizeLastColumn; column >= kSizeFirstColumn; --column) {
     const char c = ColumnOf(line, column);
     if (c < '0' || c > '9') continue;
-    size += multiplier * static_cast<uint32_t>(c - '0');
+    size += multiplier * static_cast<uint64_t>(c - '0');
     multiplier *= 10;
   }
-  return static_cast<int32_t>(size);
+  return static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
 }
 
 std::string RightAligned(std::string_view text, std::size_t width) {

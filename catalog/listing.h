@@ -21,7 +21,8 @@ std::string TitleOf(std::string_view line);
 std::string CutName(std::string_view line);
 // A cut name is a file's when it holds a dot and no lower-case letter a to z.
 bool IsFileName(std::string_view name);
-// The digits of columns 14 to 26, read from left to right, whatever stands between.
+// The digits of columns 14 to 26, read from left to right, whatever stands between;
+// a number past 2,147,483,647 gives 2,147,483,647.
 int32_t SizeDigits(std::string_view line);
 
 // The name right-aligned in 12 columns, as the conversion shows it.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "browse/listing_line.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -63,6 +64,34 @@ TEST(ListingConversion, FileLinesBecomeRecordsOfTheirVolume) {
   ASSERT_EQ(logged.size(), 6u);
   EXPECT_EQ(logged[5].count, 6);
   EXPECT_EQ(logged[2].name, "CONFIG.SYS ");
+}
+
+// Files of 2 GB and more keep the largest size the record holds, whatever comes
+// before or after them, and every listing form shows that figure.
+TEST(ListingConversion, SizesPast2GBAreKeptAsTheLargestAndListedSo) {
+  DosSandbox sandbox;
+  uint32_t volume = 0;
+  Convert(sandbox,
+          FileLine("HUGE5G.DAT", "5,368,709,120") + FileLine("SMALL.TXT", "1") +
+              FileLine("HUGE3G.DAT", "3,221,225,472") + FileLine("WIDEST.DAT", "9,999,999,999") +
+              FileLine("LAST.TXT", "2,147,483,647"),
+          volume);
+  DataFile data;
+  ASSERT_EQ(data.Open("CAT.DTA"), machine::dos::Error::None);
+  std::vector<int32_t> sizes;
+  while (!data.AtEnd()) {
+    const CatalogRecord record = data.Read();
+    sizes.push_back(record.size);
+    for (const browse::ListingColumns& columns :
+         {browse::kReportColumns, browse::kSearchColumns, browse::kPrinterColumns, browse::kExportColumns}) {
+      const std::string line = browse::ListingLine(record, "T", columns);
+      if (record.size == 1) continue;
+      EXPECT_NE(line.find("2147483647"), std::string::npos) << line;
+      EXPECT_EQ(line.find('-'), std::string::npos) << line;
+    }
+  }
+  data.Close();
+  EXPECT_EQ(sizes, (std::vector<int32_t>{2147483647, 1, 2147483647, 2147483647, 2147483647}));
 }
 
 TEST(ListingConversion, VolumeNumberCarriesIntoTheNextPassAndKeepsLow16Bits) {

@@ -67,6 +67,13 @@ TEST(ListingGrammar, SizeDigitsOfColumns14To26) {
       {"X.Y                       8", 0}, // column 27 is not
       {"X.Y          1 2 3 4", 1234},
       {"X.Y          00012", 12},
+      // Past the signed 32-bit field: the largest it holds, never a wrapped value.
+      {"BIG.DAT      2,147,483,648", 2147483647},
+      {"BIG.DAT      3,221,225,472", 2147483647},
+      {"BIG.DAT      4,294,967,297", 2147483647},
+      {"BIG.DAT      5,368,709,120", 2147483647},
+      {"BIG.DAT      9,999,999,999", 2147483647},
+      {"BIG.DAT      9999999999999", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(SizeDigits(c.line), c.size) << c.line;
 }
