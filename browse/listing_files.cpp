@@ -17,13 +17,18 @@ constexpr char kNoDatabase[] = "Error - Can't locate VAULTIX database!";
 constexpr char kNoListing[] = "Error - Can't locate VAULTIX Listing!";
 constexpr char kNoIndex[] = "Error - Can't locate index file!";
 
+// No catalog chosen (the picker left with Esc): back to the menu without a word.
+bool OpenData(ListingFiles& files) {
+  if (shell::CurrentDataName.empty()) return false;
+  if (files.data.Open(DataFileName()) == machine::dos::Error::None) return true;
+  ShowError(kNoDatabase);
+  return false;
+}
+
 }  // namespace
 
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
-  if (files.data.Open(DataFileName()) != machine::dos::Error::None) {
-    ShowError(kNoDatabase);
-    return false;
-  }
+  if (!OpenData(files)) return false;
   if (files.output.Create(output_name) != machine::dos::Error::None) {
     files.data.Close();
     ShowError(kNoListing);
@@ -39,10 +44,7 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
 }
 
 bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name) {
-  if (files.data.Open(DataFileName()) != machine::dos::Error::None) {
-    ShowError(kNoDatabase);
-    return false;
-  }
+  if (!OpenData(files)) return false;
   if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
     files.data.Close();
     ShowError(kNoIndex);

@@ -68,7 +68,7 @@ uint8_t PrinterStatus() {
 bool PrinterReady() { return PrinterStatus() == kReady; }
 
 void PrintCatalog() {
-  shell::SelectDataFile();
+  if (!shell::SelectDataFile()) return;
   if (!PrinterReady()) {
     ShowError(kOffLineMessage);
     return;

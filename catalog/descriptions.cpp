@@ -64,8 +64,8 @@ void NamesAsDescriptions(DataFile& data, IndexFile& index) {
 }  // namespace
 
 void AddDescriptions() {
-  shell::SelectDataFile();
-  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  // Asked once more when the first choice gave none; none again returns to the menu.
+  if (!shell::SelectDataFile() && !shell::SelectDataFile()) return;
   platform::ShowCursor();
 
   DataFile data;

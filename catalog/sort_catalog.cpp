@@ -58,7 +58,7 @@ void DropDuplicates(DataFile& data, SortTable& table) {
 
 void WriteSorted(DataFile& data, const SortTable& table, std::string_view new_path) {
   DataFile sorted;
-  sorted.Create(new_path);
+  sorted.CreateWorkFile(new_path);
   Progress(13, 19, "Writing Sort back to Disk");
   for (uint32_t k = 0; k < table.Count(); ++k) {
     Progress(30, 20, RightAligned(std::to_string(k), 5));
@@ -85,7 +85,7 @@ void LeaveEmptyWorkFile() {
 }  // namespace
 
 void SortCatalog() {
-  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  if (!shell::EnsureDataFile()) return;
   SetShareMode(2, 4);
   platform::DrawPanel(10, 15, 60, 25, 14, 1, 4);
   platform::SetTextColour(0x1E);

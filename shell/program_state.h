@@ -20,8 +20,11 @@ inline std::string CommandLineParameter;
 
 inline bool HasCommandLineParameter() { return !CommandLineParameter.empty(); }
 
-// Sets CurrentDataName from the command line or from the file picker.
-void SelectDataFile();
+// Sets CurrentDataName from the command line or from the file picker. False when no
+// catalog was chosen (the picker left with Esc): the command then returns to its menu.
+bool SelectDataFile();
+// SelectDataFile while no catalog is current; false when there is still none.
+inline bool EnsureDataFile() { return !CurrentDataName.empty() || SelectDataFile(); }
 // Fills the main menu's definition again, after a pause of 100 ms.
 void SetupMainMenu();
 

@@ -4,13 +4,14 @@
 
 namespace shell {
 
-void SelectDataFile() {
+bool SelectDataFile() {
   if (HasCommandLineParameter()) {
     CurrentDataName = DataNameForParameter(CommandLineParameter);
-    return;
+  } else {
+    const std::string picked = platform::PickFile("DATA\\*.DTA");
+    CurrentDataName = picked.empty() ? std::string() : DataNameForChoice(picked);
   }
-  const std::string picked = platform::PickFile("DATA\\*.DTA");
-  CurrentDataName = picked.empty() ? std::string() : DataNameForChoice(picked);
+  return !CurrentDataName.empty();
 }
 
 }  // namespace shell
