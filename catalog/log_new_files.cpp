@@ -9,6 +9,7 @@
 #include "catalog/record_file.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_driver.h"
+#include "catalog/writable_catalog.h"
 #include "machine/dos/environment.h"
 #include "machine/process/child.h"
 #include "platform/console.h"
@@ -63,6 +64,17 @@ void RemoveListingDirectly() {
   if (interpreter) machine::RunChild(*interpreter, {"/CTAPE1.BAT"});
 }
 
+// The catalog can be written and no listing of an earlier run is left to be taken
+// for this tape's; otherwise the message is shown and the tape is not read.
+bool ReadyToLog() {
+  SetShareMode(2, 4);
+  if (const std::optional<std::string> problem = CatalogWriteProblem(shell::CurrentDataName)) {
+    ShowError(*problem);
+    return false;
+  }
+  return RemoveEarlierListings();
+}
+
 void RedrawBottomBox() {
   platform::ShadeRegion(1, 1, 80, 25, 0x0A, 0x0C, 255);
   platform::DrawPanel(1, 20, 80, 24, 1, 3, 3);
@@ -74,12 +86,10 @@ void RedrawBottomBox() {
 
 void LogNewFiles() {
   platform::PutTextCentred(3, 15, 4, "Choose tape data file or type in new name");
-  shell::SelectDataFile();
+  const bool chosen = shell::SelectDataFile();
   platform::HideCursor();
-  // With the picker cancelled there is no catalog to log into: a bare ".DTA" would
-  // only end the program with a file error after the whole tape was read.
-  if (shell::CurrentDataName.empty()) return;
-  if (!ConfirmLogging()) return;
+  if (!chosen) return;
+  if (!ConfirmLogging() || !ReadyToLog()) return;
 
   platform::SetTextWindow(1, 1, 80, 25);
   platform::SetTextColour(0x00);

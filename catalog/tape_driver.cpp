@@ -6,6 +6,7 @@
 #include "catalog/tape_batches.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
+#include "machine/dos/files.h"
 #include "platform/swap.h"
 
 namespace catalog {
@@ -39,6 +40,16 @@ VolumeCount CountVolumeTitles(std::string_view path) {
   }
   output.Close();
   return result;
+}
+
+bool RemoveEarlierListings() {
+  for (const std::string_view work_file : {kListingFile, kSearchOutput}) {
+    const machine::dos::Error deleted = machine::dos::Delete(work_file);
+    if (deleted == machine::dos::Error::None || deleted == machine::dos::Error::FileNotFound) continue;
+    ShowError("Error - Can't delete " + std::string(work_file) + "!");
+    return false;
+  }
+  return true;
 }
 
 void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command) {

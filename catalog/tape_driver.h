@@ -9,6 +9,11 @@ namespace catalog {
 
 constexpr std::string_view kListingFile = "TAPEDIR.TXT";
 
+// Deletes a TAPEDIR.TXT and a TAPETMP.111 left by an earlier run that stopped before
+// its own clean-up, so that their listings never go into this catalog. False, with
+// the message shown, when one of them stays.
+bool RemoveEarlierListings();
+
 // Leaves the listings in TAPEDIR.TXT, or shows an error message. Ends the program
 // when a run was ended through the hot key.
 void CaptureTapeListing();

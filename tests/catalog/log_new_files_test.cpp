@@ -63,6 +63,61 @@ TEST_F(LogNewFilesTest, RememberedYesRunsTheSearchAndNoTapeGivesNoListing) {
   EXPECT_EQ(sandbox_.ReadFile("DATA/CAT.DTA"), "");
 }
 
+// What a run killed after reading the tape leaves: the per-volume listing and the
+// search output of an old tape. This tape yields nothing, so nothing may be logged.
+TEST_F(LogNewFilesTest, ListingsLeftByAnEarlierRunNeverReachTheCatalog) {
+  sandbox_.WriteFile("TAPEDIR.TXT", "Volume title: OLD TAPE\r\nOLD.TXT                  3  12-20-26   8:27a\r\n");
+  sandbox_.WriteFile("TAPETMP.111", "Volume title: OLD TAPE\r\n");
+  shell::SearchChoice = 2;
+  PickCatalogThenAnswer({machine::key::kEnter});
+  EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted);
+  const std::string message = "Error - Tape Backup program not found!";
+  EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
+  EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT"), "@Echo Off\r\nDEL TAPETMP.111\r\n") << "no volume counted";
+  EXPECT_EQ(sandbox_.ReadFile("DATA/CAT.DTA"), "");
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
+}
+
+// Before the tape is read, each catalog file must open, or be creatable where it is
+// missing; only the program's own DATA directory is made. No key is given: the
+// message of the case is still up when the command waits.
+TEST_F(LogNewFilesTest, ACatalogThatCannotBeWrittenIsRefusedBeforeTheTapeIsRead) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* plain_file;  // made as a file (after DATA is removed)
+    const char* directory;   // made as a directory
+    const char* typed;
+    const char* message;
+    bool tape_read;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "CAT", "Error - Tape Backup program not found!", true},  // DATA made
+      {nullptr, nullptr, "NODIR\\CAT", "Error - Can't create NODIR\\CAT.DTA!", false},
+      {"DATA/PLAIN", nullptr, "DATA\\PLAIN\\CAT", "Error - Can't create DATA\\PLAIN\\CAT.DTA!", false},
+      {"DATA", nullptr, "CAT", "Error - Can't create DATA\\CAT.DTA!", false},
+      {nullptr, "DATA/CAT.DTA", "CAT", "Error - Can't open DATA\\CAT.DTA!", false},
+      {nullptr, "DATA/CAT.IND", "CAT", "Error - Can't open DATA\\CAT.IND!", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(sandbox_.Host("DATA"));
+    fs::remove(sandbox_.Host("TAPETMP.BAT"));
+    if (c.plain_file != nullptr) sandbox_.WriteFile(c.plain_file, "x");
+    if (c.directory != nullptr) fs::create_directories(sandbox_.Host(c.directory));
+    shell::SearchChoice = 2;
+    machine::headless::QueueText(c.typed);
+    machine::headless::QueueKeys({machine::key::kEnter, machine::key::kEnter});
+    EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted) << c.typed;
+    const std::string message = c.message;
+    EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
+    EXPECT_EQ(machine::headless::AttributeAt(20, 24), 0x4F) << "white on red";
+    EXPECT_EQ(fs::exists(sandbox_.Host("TAPETMP.BAT")), c.tape_read) << c.typed;
+    EXPECT_TRUE(!c.tape_read || fs::is_directory(sandbox_.Host("DATA"))) << "DATA made";
+    EXPECT_FALSE(fs::exists(sandbox_.Host("NODIR")));
+    EXPECT_FALSE(fs::is_regular_file(sandbox_.Host("DATA/CAT.DTA"))) << "no listing, no catalog";
+    EXPECT_FALSE(fs::is_regular_file(sandbox_.Host("DATA/CAT.IND")));
+  }
+}
+
 TEST(TapeDriver, OneEnterWaitsWhatWasTypedBeforeDiscarded) {
   DosSandbox sandbox;
   machine::StuffKey(machine::MakeKey(0x1E, 'a'));
