@@ -51,16 +51,31 @@ void RecordFile::Reset(dos::Handle handle, uint32_t count) {
 void RecordFile::Create(std::string_view path) {
   if (handle_ >= 0) Close();
   const dos::Outcome<dos::Handle> created = dos::Create(path);
-  if (!created.ok()) FileFailure(created.error);
+  if (!created.ok()) Fail(created.error);
   Reset(created.value, 0);
 }
 
+void RecordFile::CreateWorkFile(std::string_view path) {
+  Create(path);
+  work_path_ = std::string(path);
+}
+
+void RecordFile::Fail(dos::Error error) {
+  if (!work_path_.empty()) {
+    if (handle_ >= 0) dos::Close(handle_);
+    handle_ = -1;
+    dos::Delete(work_path_);
+    work_path_.clear();
+  }
+  FileFailure(error);
+}
+
 void RecordFile::PlaceHandle() {
-  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
+  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
   if (handle_record_ == position_) return;
   const auto offset = static_cast<int64_t>(position_) * record_length_;
   const dos::Outcome<uint32_t> placed = dos::Seek(handle_, offset, dos::Origin::kStart);
-  if (!placed.ok()) FileFailure(placed.error);
+  if (!placed.ok()) Fail(placed.error);
   handle_record_ = position_;
 }
 
@@ -69,16 +84,16 @@ void RecordFile::ReadAhead() {
   const uint32_t records = std::min(kRecordsAhead, count_ - position_);
   ahead_.resize(static_cast<std::size_t>(records) * record_length_);
   const dos::Outcome<uint32_t> got = dos::Read(handle_, ahead_);
-  if (!got.ok()) FileFailure(got.error);
-  if (got.value != ahead_.size()) FileFailure(dos::Error::DiskReadError);
+  if (!got.ok()) Fail(got.error);
+  if (got.value != ahead_.size()) Fail(dos::Error::DiskReadError);
   ahead_first_ = position_;
   ahead_count_ = records;
   handle_record_ = position_ + records;
 }
 
 void RecordFile::ReadNext(std::span<uint8_t> record) {
-  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
-  if (AtEnd()) FileFailure(dos::Error::DiskReadError);
+  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
+  if (AtEnd()) Fail(dos::Error::DiskReadError);
   if (position_ < ahead_first_ || position_ >= ahead_first_ + ahead_count_) ReadAhead();
   const std::size_t offset = static_cast<std::size_t>(position_ - ahead_first_) * record_length_;
   std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(offset), record_length_, record.begin());
@@ -86,11 +101,11 @@ void RecordFile::ReadNext(std::span<uint8_t> record) {
 }
 
 void RecordFile::WriteHere(std::span<const uint8_t> record) {
-  if (position_ > count_) FileFailure(dos::Error::DiskWriteError);
+  if (position_ > count_) Fail(dos::Error::DiskWriteError);
   PlaceHandle();
   const dos::Outcome<uint32_t> put = dos::Write(handle_, record.first(record_length_));
-  if (!put.ok()) FileFailure(put.error);
-  if (put.value != record_length_) FileFailure(dos::Error::DiskWriteError);
+  if (!put.ok()) Fail(put.error);
+  if (put.value != record_length_) Fail(dos::Error::DiskWriteError);
   ahead_count_ = 0;
   ++position_;
   handle_record_ = position_;
@@ -98,22 +113,23 @@ void RecordFile::WriteHere(std::span<const uint8_t> record) {
 }
 
 void RecordFile::SeekRecord(uint32_t number) {
-  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
-  if (number > count_) FileFailure(dos::Error::DiskReadError);
+  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
+  if (number > count_) Fail(dos::Error::DiskReadError);
   position_ = number;
 }
 
 void RecordFile::Commit() {
-  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
+  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
   const dos::Error committed = dos::Commit(handle_);
-  if (committed != dos::Error::None) FileFailure(committed);
+  if (committed != dos::Error::None) Fail(committed);
 }
 
 void RecordFile::Close() {
-  if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
+  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
   const dos::Error closed = dos::Close(handle_);
   handle_ = -1;
-  if (closed != dos::Error::None) FileFailure(closed);
+  if (closed != dos::Error::None) Fail(closed);
+  work_path_.clear();
 }
 
 CatalogRecord DataFile::Read() {

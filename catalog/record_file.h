@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ class RecordFile {
 
   machine::dos::Error Open(std::string_view path);  // an existing file, in the share mode
   void Create(std::string_view path);               // empty; truncates an existing one
+  // Create for a work file: until it is closed, a failed operation on it (a full
+  // disk) deletes it before the run-time error report, so that it takes no room.
+  void CreateWorkFile(std::string_view path);
   bool IsOpen() const { return handle_ >= 0; }
 
   void ReadNext(std::span<uint8_t> record);
@@ -48,12 +52,14 @@ class RecordFile {
   void Close();
 
  private:
+  [[noreturn]] void Fail(machine::dos::Error error);
   void PlaceHandle();
   void ReadAhead();
   void Reset(machine::dos::Handle handle, uint32_t count);
 
   uint32_t record_length_;
   machine::dos::Handle handle_ = -1;
+  std::string work_path_;  // deleted by Fail; empty for an ordinary file
   uint32_t count_ = 0;
   uint32_t position_ = 0;
   uint32_t handle_record_ = 0;  // the record the handle's offset is at

@@ -1,8 +1,12 @@
 // The "Sort Directory" command over catalogs in a DOS sandbox.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -11,6 +15,7 @@
 #include "catalog/sort_table.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
+#include "machine/console/session.h"
 #include "shell/program_state.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/support/dos_sandbox.h"
@@ -116,6 +121,42 @@ TEST_F(SortCatalogTest, AWorkFileOfAKilledSortIsNeverTakenForTheCatalog) {
   SortCatalog();
   EXPECT_EQ(CatalogNow(), Join({a, b}));
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.$$$")));
+}
+
+// DATA on a small file system that holds the catalog but not a second copy of it:
+// the sort stops with the disk-full report, its work file gone, the catalog whole.
+TEST_F(SortCatalogTest, ASortOnAFullDiskLeavesNoWorkFileBehind) {
+  const std::filesystem::path data = sandbox_.Host("DATA");
+  if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs on DATA (needs root): " << std::strerror(errno);
+  }
+  struct Unmount {
+    const std::filesystem::path& at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data};
+  const auto free_bytes = [&data] {
+    struct statvfs fs {};
+    statvfs(data.c_str(), &fs);
+    return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+  };
+  std::string records;
+  for (uint32_t k = 0; k < 3000; ++k) records += Record(std::to_string(3000 - k) + ".DAT ", 0, "", 0);
+  sandbox_.WriteFile("DATA/CAT.IND", fixture::Title("T"));
+  Catalog(records);
+  ASSERT_EQ(CatalogNow(), records) << "the catalog itself fits";
+  const uint64_t free_before = free_bytes();
+  ASSERT_LT(free_before, records.size()) << "a sorted copy must not fit";
+
+  try {
+    SortCatalog();
+    ADD_FAILURE() << "the sort did not stop";
+  } catch (const machine::ProgramEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 101);
+    EXPECT_NE(ended.report.find("Runtime error 101"), std::string::npos) << ended.report;
+  }
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.$$$")));
+  EXPECT_EQ(free_bytes(), free_before);
+  EXPECT_EQ(CatalogNow(), records);
 }
 
 // A sort ended by SIGKILL at any moment leaves the whole old or the whole new catalog.
