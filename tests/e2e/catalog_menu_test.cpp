@@ -93,6 +93,53 @@ TEST_F(CatalogMenuInTerminal, LoggingAgainIntoTheSameCatalogAddsOnlyNewTitles) {
   ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
 }
 
+// Esc in the catalog picker of any command goes back to the main menu without a
+// message; the next command asks again.
+TEST_F(CatalogMenuInTerminal, EscInTheCatalogPickerReturnsToTheMenu) {
+  struct Case {
+    const char* command;           // keys from the main menu to the picker
+    int pickers;                   // Esc given to each
+    const char* after = nullptr;   // a key for the command's own question afterwards
+  };
+  const Case cases[] = {
+      {"2", 1},          // Sort Directory
+      {"3", 2},          // Add Descriptions asks once more
+      {"41", 1},         // List Files
+      {"42", 1},         // Write to Text File
+      {"43\r", 1, "\r"}, // Search for a File by name, then "Do another search? No"
+      {"44", 1},         // Output to Printer
+      {"45", 1},         // Create DBF file
+  };
+  test_support::TmuxSession& session = Start();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WaitForMainMenu(10000)) << session.Screen();
+    for (const char* key = c.command; *key != '\0'; ++key) {
+      if (*key == '\r') {
+        session.SendKeys("Enter");
+      } else {
+        session.Type(std::string(1, *key));
+      }
+      usleep(100000);
+    }
+    for (int i = 0; i < c.pickers; ++i) {
+      ASSERT_TRUE(session.WaitFor("Directory: DATA\\*.DTA")) << c.command << "\n" << session.Screen();
+      session.SendKeys("Escape");
+      usleep(300000);
+    }
+    if (c.after != nullptr) {
+      ASSERT_TRUE(session.WaitFor("Do another search? ")) << session.Screen();
+      session.SendKeys("Enter");
+    }
+    ASSERT_TRUE(WaitForMainMenu()) << c.command << "\n" << session.Screen();
+    EXPECT_EQ(session.Screen().find("Error"), std::string::npos) << c.command << "\n" << session.Screen();
+  }
+  for (const char* made : {"DATA/.DTA", "DATA/.IND", "VAULTIX.TXT", "TAPECAT.TXT", ".TXT"}) {
+    EXPECT_FALSE(fs::exists(cms_ / made)) << made;
+  }
+  session.Type("7");
+  ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
+}
+
 // The demo directory of ./run, copied so that the build tree stays as built.
 TEST_F(CatalogMenuInTerminal, TheDemoTapeLogsIntoANewCatalog) {
   const fs::path demo = fs::path(VAULTIX_BUILD_DIR) / "demo";

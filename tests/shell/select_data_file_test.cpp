@@ -35,7 +35,7 @@ TEST(SelectDataFile, TakesTheParameterOrThePickersChoice) {
       machine::headless::QueueText(c.typed);
       machine::headless::QueueKey(key::kEnter);
     }
-    shell::SelectDataFile();
+    EXPECT_EQ(shell::SelectDataFile(), *c.data_name != '\0');
     EXPECT_EQ(shell::CurrentDataName, c.data_name) << c.parameter << "|" << (c.typed ? c.typed : "Esc");
     shell::CommandLineParameter.clear();
   }
