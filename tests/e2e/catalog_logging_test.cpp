@@ -34,19 +34,23 @@ class CatalogLoggingInTerminal : public ::testing::Test {
   void TearDown() override { fs::remove_all(directory_); }
 
   void MakeVolume(int n, const std::string& title,
-                  std::initializer_list<std::pair<std::string, std::size_t>> files) {
-    const fs::path content = directory_ / ("content" + std::to_string(n));
+                  std::initializer_list<std::pair<std::string, std::size_t>> files,
+                  const std::string& tape = "tape") {
+    const fs::path content = directory_ / (tape + "content" + std::to_string(n));
     fs::create_directories(content);
     for (const auto& [name, size] : files) std::ofstream(content / name) << std::string(size, 'x');
-    fs::create_directories(directory_ / "tape");
+    fs::create_directories(directory_ / tape);
     const std::string command = "tar --create --sort=name --file=" +
-                                test_support::ShellQuote((directory_ / "tape" / ("VOL" + std::to_string(n) + ".TAR")).string()) +
+                                test_support::ShellQuote((directory_ / tape / ("VOL" + std::to_string(n) + ".TAR")).string()) +
                                 " --label=" + test_support::ShellQuote(title) + " --directory=" +
                                 test_support::ShellQuote(content.string()) + " .";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   std::string Program() const { return std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix"; }
+  std::string TapeSetting() const {
+    return "TAPE=" + test_support::ShellQuote((directory_ / "tape").string()) + " VAULTIX_SPEED=20 ";
+  }
   fs::path directory_;
 };
 
@@ -66,13 +70,8 @@ std::string Title(const std::string& title) {
   return bytes;
 }
 
-TEST_F(CatalogLoggingInTerminal, CommandLinePassLogsEveryVolumeSortedWithoutDuplicates) {
-  test_support::TmuxSession session(
-      directory_.string(), "TAPE=" + test_support::ShellQuote((directory_ / "tape").string()) +
-                               " VAULTIX_SPEED=20 " + Program() + " CAT");
-  ASSERT_TRUE(session.WaitFor("[exit 0]", 60000)) << session.Screen();
-
-  const fs::path cms = directory_ / "cms";
+// The catalog of one pass over the two volumes, and no work file of the pass left.
+void ExpectOneCleanPass(const fs::path& cms) {
   EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.IND"), Title("First volume") + Title("Second volume"));
   // CONFIG.SYS was logged twice, neither with a description: the one that sorts
   // second (the later, of volume 2) survives.
@@ -84,6 +83,71 @@ TEST_F(CatalogLoggingInTerminal, CommandLinePassLogsEveryVolumeSortedWithoutDupl
   ASSERT_TRUE(fs::exists(cms / "VAULTIX.111"));
   EXPECT_EQ(fs::file_size(cms / "VAULTIX.111"), 0u);
   EXPECT_EQ(ReadBytes(cms / "TAPETMP.BAT").substr(0, 11), "@ECHO OFF\r\n");
+}
+
+TEST_F(CatalogLoggingInTerminal, CommandLinePassLogsEveryVolumeSortedWithoutDuplicates) {
+  test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
+  ASSERT_TRUE(session.WaitFor("[exit 0]", 60000)) << session.Screen();
+  ExpectOneCleanPass(directory_ / "cms");
+}
+
+// A pass killed after the tape was read leaves the listing of its tape in TAPEDIR.TXT
+// and, killed between the two searches, the whole-tape search in TAPETMP.111. Made
+// here by the tape program itself from another tape, as the batch files make them.
+TEST_F(CatalogLoggingInTerminal, WorkFilesOfAKilledPassNeverReachTheNextCatalog) {
+  MakeVolume(1, "Old tape", {{"OLD.TXT", 3}, {"CONFIG.SYS", 9}}, "oldtape");
+  const fs::path cms = directory_ / "cms";
+  const std::string tape_program = "cd " + test_support::ShellQuote(cms.string()) + " && TAPE=" +
+                                   test_support::ShellQuote((directory_ / "oldtape").string()) + " " +
+                                   std::string(VAULTIX_BUILD_DIR) + "/dos/TAPE.EXE search ";
+  struct Case {
+    bool listing;        // TAPEDIR.TXT left
+    bool search_output;  // TAPETMP.111 left
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+    fs::remove_all(cms / "DATA");
+    fs::create_directories(cms / "DATA");
+    if (c.listing) {
+      ASSERT_EQ(std::system((tape_program + "'\\*.*' /p /v=1 '/l=\"\"' > TAPEDIR.TXT").c_str()), 0);
+      ASSERT_NE(ReadBytes(cms / "TAPEDIR.TXT").find("OLD.TXT"), std::string::npos);
+    }
+    if (c.search_output) {
+      ASSERT_EQ(std::system((tape_program + "'*.*' /s /p >> TAPETMP.111").c_str()), 0);
+      ASSERT_NE(ReadBytes(cms / "TAPETMP.111").find("Volume title: Old tape"), std::string::npos);
+    }
+    test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
+    ASSERT_TRUE(session.WaitFor("[exit 0]", 60000)) << session.Screen();
+    SCOPED_TRACE(std::string("left: ") + (c.listing ? "TAPEDIR.TXT " : "") + (c.search_output ? "TAPETMP.111" : ""));
+    ExpectOneCleanPass(cms);
+  }
+}
+
+// A catalog the user may not open (mode 000, the program run as an ordinary user):
+// the message comes before the tape is read, the catalog stays as it was.
+TEST_F(CatalogLoggingInTerminal, ACatalogThatCannotBeOpenedIsReportedBeforeTheTapeIsRead) {
+  if (std::system("command -v setpriv > /dev/null") != 0) GTEST_SKIP() << "setpriv is needed to run as nobody";
+  const fs::path cms = directory_ / "cms";
+  const std::string catalog = Record("KEEP.TXT ", 1, 0);
+  std::ofstream(cms / "DATA" / "CAT.DTA", std::ios::binary) << catalog;
+  std::ofstream(cms / "DATA" / "CAT.IND", std::ios::binary) << Title("Kept");
+  fs::permissions(directory_, fs::perms::all);
+  fs::permissions(cms, fs::perms::all);
+  fs::permissions(cms / "DATA", fs::perms::all);
+  fs::permissions(cms / "DATA" / "CAT.DTA", fs::perms::none);
+  const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const std::string readable = as_nobody + "test -r " + test_support::ShellQuote((cms / "DATA" / "CAT.DTA").string());
+  if (std::system(readable.c_str()) == 0 || std::system((as_nobody + "true").c_str()) != 0) {
+    GTEST_SKIP() << "cannot run as a user that mode 000 keeps out";
+  }
+  test_support::TmuxSession session(directory_.string(), TapeSetting() + as_nobody + Program() + " CAT");
+  ASSERT_TRUE(session.WaitFor("Error - Can't open DATA\\CAT.DTA!", 20000)) << session.Screen();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
+  EXPECT_EQ(session.Screen().find("Runtime error"), std::string::npos) << session.Screen();
+  EXPECT_FALSE(fs::exists(cms / "TAPETMP.BAT")) << "the tape was not read";
+  EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
+  fs::permissions(cms / "DATA" / "CAT.DTA", fs::perms::owner_read);
+  EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.DTA"), catalog);
 }
 
 }  // namespace
