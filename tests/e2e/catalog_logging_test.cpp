@@ -150,4 +150,26 @@ TEST_F(CatalogLoggingInTerminal, ACatalogThatCannotBeOpenedIsReportedBeforeTheTa
   EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.DTA"), catalog);
 }
 
+// Sparse members of 3 GB and 5 GB, a small file between them in the tape's order:
+// each big one is logged with the largest size a record holds.
+TEST_F(CatalogLoggingInTerminal, FilesOf2GBAndMoreAreLoggedWithTheLargestSize) {
+  const fs::path content = directory_ / "bigcontent";
+  fs::create_directories(content);
+  fs::resize_file((std::ofstream(content / "HUGE3G.DAT"), content / "HUGE3G.DAT"), 3ull << 30);
+  fs::resize_file((std::ofstream(content / "HUGE5G.DAT"), content / "HUGE5G.DAT"), 5ull << 30);
+  std::ofstream(content / "SMALL.TXT") << "x";
+  fs::remove_all(directory_ / "tape");
+  fs::create_directories(directory_ / "tape");
+  const std::string command = "tar --create --sparse --file=" +
+                              test_support::ShellQuote((directory_ / "tape" / "VOL1.TAR").string()) +
+                              " --label=Big --directory=" + test_support::ShellQuote(content.string()) +
+                              " HUGE5G.DAT SMALL.TXT HUGE3G.DAT";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " BIG");
+  ASSERT_TRUE(session.WaitFor("[exit 0]", 60000)) << session.Screen();
+  EXPECT_EQ(ReadBytes(directory_ / "cms" / "DATA" / "BIG.DTA"),
+            Record("HUGE3G.DAT ", 2147483647, 0) + Record("HUGE5G.DAT ", 2147483647, 0) +
+                Record("SMALL.TXT ", 1, 0));
+}
+
 }  // namespace
