@@ -220,10 +220,19 @@ size_t UnfinishedUtf8Start(std::string_view bytes) {
   return bytes.size();
 }
 
+// A parent that blanked the screen to black on black and left that colour set would
+// have the child write unreadable text: such a child writes light grey (black on a
+// grey background) instead.
+uint8_t ReadableAttribute(uint8_t attribute) {
+  const int background = (attribute >> 4) & 7;
+  if ((attribute & 0x0F) != background) return attribute;
+  return static_cast<uint8_t>((attribute & 0xF0) | (background == 7 ? 0 : 7));
+}
+
 }  // namespace
 
 ChildScreen::ChildScreen(VideoMemory& video, uint8_t attribute, ChildText text)
-    : state_(std::make_unique<ChildScreenState>(video, attribute, text)) {
+    : state_(std::make_unique<ChildScreenState>(video, ReadableAttribute(attribute), text)) {
   ChildScreenState& screen = *state_;
   screen.terminal = vterm_new(kScreenRows, kScreenColumns);
   vterm_set_utf8(screen.terminal, 1);

@@ -26,7 +26,8 @@ struct ChildScreenState;
 class ChildScreen {
  public:
   // Starts at video's cursor; attribute is the colour of text written before the
-  // child sets one, and of what it erases.
+  // child sets one, and of what it erases (light grey for one whose text would be
+  // as dark as its background).
   ChildScreen(VideoMemory& video, uint8_t attribute, ChildText text);
   ~ChildScreen();
   ChildScreen(const ChildScreen&) = delete;

@@ -109,6 +109,20 @@ TEST(ChildScreenTest, BytesLandOnThePcScreen) {
   }
 }
 
+TEST(ChildScreenTest, TextInTheColourOfItsBackgroundIsWrittenReadably) {
+  struct Colours {
+    uint8_t parent, written;
+  };
+  for (const Colours c : {Colours{0x00, 0x07}, Colours{0x11, 0x17}, Colours{0x77, 0x70},
+                          Colours{0x8F, 0x8F}, Colours{0x40, 0x40}}) {
+    VideoMemory video = ParentScreen();
+    ChildScreen screen(video, c.parent, ChildText::kUtf8);
+    screen.Feed("t\x1B[K");
+    EXPECT_EQ(At(video, 5, 3), (Cell{'t', c.written})) << int(c.parent);
+    EXPECT_EQ(At(video, 80, 3), (Cell{' ', c.written})) << int(c.parent);
+  }
+}
+
 TEST(ChildScreenTest, BytesSplitAnywhereGiveTheSameScreen) {
   const std::string bytes = "\x1B[1;33mA\u2554\x1B[2;1H\x1B]0;T\x07Z";
   VideoMemory whole = ParentScreen();
