@@ -75,8 +75,10 @@ int ExitWatchOf(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid
 
 class Relay {
  public:
-  Relay(PtyChild& child, ChildScreen& screen, std::vector<std::string> hot_key_bytes, bool terminal)
-      : child_(child), screen_(screen), scanner_(std::move(hot_key_bytes)), terminal_(terminal),
+  Relay(PtyChild& child, ChildScreen& screen, std::vector<std::string> hot_key_bytes,
+        std::optional<KeyWord> scripted_hot_key, bool terminal)
+      : child_(child), screen_(screen), scanner_(std::move(hot_key_bytes)),
+        scripted_hot_key_(terminal ? std::nullopt : scripted_hot_key), terminal_(terminal),
         user_input_(terminal), exit_watch_(ExitWatchOf(child.pid())) {}
   ~Relay() {
     if (exit_watch_ >= 0) close(exit_watch_);
@@ -102,6 +104,7 @@ class Relay {
       FlushHeldEscape();
       if (fds[3].revents & POLLIN) Refresh();  // drawn at the terminal's new size
       if (undrawn_ && (!wrote || Clock::now() - undrawn_since_ >= kLongestUndrawn)) Draw();
+      if (scripted_hot_key_ && headless::TakeScriptedKey(*scripted_hot_key_)) return true;
       if (child_.Ended()) {
         Show(child_.ReadAvailable());
         Draw();
@@ -112,7 +115,8 @@ class Relay {
 
  private:
   int WaitMs() const {
-    int wait_ms = exit_watch_ >= 0 ? -1 : kExitPollMs;
+    // A scripted hot key is taken once the child has had a moment to start.
+    int wait_ms = exit_watch_ >= 0 && !scripted_hot_key_ ? -1 : kExitPollMs;
     auto shorten = [&](int ms) { wait_ms = wait_ms < 0 ? ms : std::min(wait_ms, ms); };
     if (scanner_.Holding()) shorten(static_cast<int>(kEscapeWait.count()));
     if (undrawn_) shorten(static_cast<int>(kLongestUndrawn.count()));
@@ -157,6 +161,7 @@ class Relay {
   PtyChild& child_;
   ChildScreen& screen_;
   HotKeyScanner scanner_;
+  std::optional<KeyWord> scripted_hot_key_;
   bool terminal_;
   bool user_input_;
   int exit_watch_;
@@ -183,14 +188,13 @@ ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::strin
   DiscardPendingInput();
   child.Type(TerminalBytes(TakeBufferedKeys()));
 
-  const bool terminal = !IsHeadless();
-  const std::optional<KeyWord> scripted_hot_key = ScriptedHotKey(hot_key);
-  bool interrupted = !terminal && scripted_hot_key && headless::TakeScriptedKey(*scripted_hot_key);
+  bool interrupted = false;
   {
     ChildScreen screen(Video(), attribute.value_or(ReadCell(CursorColumn(), CursorRow()).attribute),
                        TextOf(launch.host_program));
-    Relay relay(child, screen, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{}, terminal);
-    if (!interrupted) interrupted = relay.Run();
+    Relay relay(child, screen, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{},
+                ScriptedHotKey(hot_key), !IsHeadless());
+    interrupted = relay.Run();
     if (interrupted) child.EndSession();
   }
 
