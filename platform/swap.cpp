@@ -9,6 +9,7 @@
 #include "machine/dos/environment.h"
 #include "machine/dos/error.h"
 #include "machine/process/child.h"
+#include "platform/console.h"
 
 namespace platform {
 namespace {
@@ -33,8 +34,9 @@ uint16_t SwapAndRun(std::string_view /*swap_file*/, uint8_t hot_key_shift_mask,
   if (!comspec || comspec->empty()) return static_cast<uint16_t>(machine::dos::Error::FileNotFound);
 
   std::vector<std::string> tail = machine::SplitCommandTail("/c " + std::string(command));
-  machine::ChildOutcome outcome =
-      machine::RunChild(*comspec, tail, machine::HotKey{hot_key_shift_mask, hot_key_scan});
+  // The child writes on the screen from the cursor on, in the current text colour.
+  machine::ChildOutcome outcome = machine::RunChild(
+      *comspec, tail, machine::HotKey{hot_key_shift_mask, hot_key_scan}, TextColour());
   if (outcome.start_error != machine::dos::Error::None) {
     return static_cast<uint16_t>(outcome.start_error);
   }

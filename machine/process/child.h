@@ -1,7 +1,8 @@
-// Running a child program (INT 21h 4Bh). The child runs on a pseudo-terminal that is
-// relayed to the user's terminal while the parent is out of full-screen mode; the
-// screen is redrawn from video memory afterwards. Keys waiting in the BIOS keyboard
-// buffer are typed into the child first, after pending terminal input is discarded.
+// Running a child program (INT 21h 4Bh). The child runs on a pseudo-terminal of
+// 80 x 25 whose output is written on the PC's screen (video memory), as a DOS program
+// writes on its parent's; the user's terminal stays on the PC screen throughout. Keys
+// waiting in the BIOS keyboard buffer are typed into the child first, after pending
+// terminal input is discarded; then what the user types goes to the child.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +32,18 @@ struct ChildOutcome {
 std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 // Runs the program named by a DOS path (a host executable of any name) with the
-// arguments, in the current DOS directory, relayed to the terminal. With a hot key,
+// arguments, in the current DOS directory. What it writes lands on the screen from
+// the cursor on, in the attribute given (by default the one under the cursor), read
+// as CP437 from a DOS program (a companion, or a name ending in .COM, .EXE or .BAT)
+// and as UTF-8 from any other; it stays there after the child ends. With a hot key,
 // pressing it ends the child early, with its process group and session.
 //
-// Headless, the child still runs on a pseudo-terminal (80 x 25) but its output is
-// only kept for LastChildOutput(), and of the scripted keys only the hot key is
-// taken, when it is the next one: the rest stay for the program after the child.
+// Headless, the output lands on the screen just the same, and of the scripted keys
+// only the hot key is taken, when it is the next one: the rest stay for the program
+// after the child.
 ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::string>& arguments,
-                      std::optional<HotKey> hot_key = std::nullopt);
+                      std::optional<HotKey> hot_key = std::nullopt,
+                      std::optional<uint8_t> attribute = std::nullopt);
 
 // What the last child run by RunChild wrote to its terminal (its first megabyte),
 // echo of typed keys included.

@@ -1,25 +1,38 @@
-// RunChild: the child on a pty of its own, relayed to the user's terminal.
+// RunChild: the child on a pty of its own, writing on the PC's screen.
 #include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
+#include "machine/console/backend.h"
 #include "machine/console/headless.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
+#include "machine/console/terminal_guard.h"
+#include "machine/console/video.h"
+#include "machine/dos/environment.h"
 #include "machine/process/child.h"
 #include "machine/process/child_launch.h"
+#include "machine/process/child_screen.h"
 #include "machine/process/pty_child.h"
 #include "machine/process/terminal_keys.h"
-#include "machine/process/terminal_relay.h"
 
 namespace machine {
 namespace {
 
 constexpr size_t kKeptOutput = 1 << 20;
 constexpr auto kEscapeWait = std::chrono::milliseconds(50);
-constexpr int kPollMs = 20;
+// A child that writes without a pause is drawn this often; one that pauses, at once.
+constexpr auto kLongestUndrawn = std::chrono::milliseconds(40);
+// Only where the kernel cannot watch the child's end: how often to look.
+constexpr int kExitPollMs = 20;
+
+using Clock = std::chrono::steady_clock;
 
 std::string& KeptOutput() {
   static std::string output;
@@ -31,17 +44,6 @@ void Keep(std::string_view output) {
   kept.append(output.substr(0, std::min(output.size(), kKeptOutput - kept.size())));
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<size_t>(written));
-    } else if (!(written < 0 && (errno == EINTR || errno == EAGAIN))) {
-      return;
-    }
-  }
-}
-
 // Headless, the scripted keys stand for what the user types later; only the hot
 // key is taken, and only when it is the next one. The BIOS key of an Alt hot key
 // has no character, as the keyboard gives it.
@@ -50,42 +52,91 @@ std::optional<KeyWord> ScriptedHotKey(const std::optional<HotKey>& hot_key) {
   return MakeKey(hot_key->scan_code, 0);
 }
 
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<long>(suffix.size()),
+                    [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+}
+
+// The companions and anything with a DOS program's extension write DOS text; other
+// host programs write UTF-8.
+ChildText TextOf(const std::string& host_program) {
+  const std::string companions = dos::CompanionsDirectory();
+  const bool companion = !companions.empty() &&
+                         host_program.starts_with(companions + (companions.ends_with('/') ? "" : "/"));
+  for (std::string_view extension : {".COM", ".EXE", ".BAT"}) {
+    if (EndsWithNoCase(host_program, extension)) return ChildText::kCp437;
+  }
+  return companion ? ChildText::kCp437 : ChildText::kUtf8;
+}
+
+// A descriptor that becomes readable when the child ends; -1 where there is none.
+int ExitWatchOf(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
 class Relay {
  public:
-  Relay(PtyChild& child, std::vector<std::string> hot_key_bytes, std::optional<KeyWord> scripted_hot_key,
-        bool terminal)
-      : child_(child), scripted_hot_key_(scripted_hot_key), scanner_(std::move(hot_key_bytes)),
-        terminal_(terminal), user_input_(terminal) {}
+  Relay(PtyChild& child, ChildScreen& screen, std::vector<std::string> hot_key_bytes,
+        std::optional<KeyWord> scripted_hot_key, bool terminal)
+      : child_(child), screen_(screen), scanner_(std::move(hot_key_bytes)),
+        scripted_hot_key_(terminal ? std::nullopt : scripted_hot_key), terminal_(terminal),
+        user_input_(terminal), exit_watch_(ExitWatchOf(child.pid())) {}
+  ~Relay() {
+    if (exit_watch_ >= 0) close(exit_watch_);
+  }
+  Relay(const Relay&) = delete;
+  Relay& operator=(const Relay&) = delete;
 
-  // Relays until the child ends (false) or the hot key is pressed (true).
+  // Runs until the child ends (false) or the hot key is pressed (true).
   bool Run() {
     for (;;) {
-      pollfd fds[3] = {{child_.master(), POLLIN, 0},
+      pollfd fds[4] = {{child_.master(), POLLIN, 0},
                        {user_input_ ? STDIN_FILENO : -1, POLLIN, 0},
-                       {terminal_ ? resize_.fd() : -1, POLLIN, 0}};
-      poll(fds, 3, kPollMs);
-      if (fds[0].revents & POLLIN) Show(child_.ReadAvailable());
+                       {exit_watch_, POLLIN, 0},
+                       {terminal_ ? ResizeSignalFd() : -1, POLLIN, 0}};
+      poll(fds, 4, WaitMs());
+      const bool wrote = fds[0].revents & POLLIN;
+      if (wrote) Show(child_.ReadAvailable());
       if (fds[1].revents & POLLIN) {
         if (TakeUserInput()) return true;
       } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         user_input_ = false;
       }
       FlushHeldEscape();
-      if (fds[2].revents & POLLIN && resize_.TakeResize()) {
-        child_.SetWindowSize(WindowSizeOf(STDOUT_FILENO));
-      }
-      if (!terminal_ && scripted_hot_key_ && headless::TakeScriptedKey(*scripted_hot_key_)) return true;
+      if (fds[3].revents & POLLIN) Refresh();  // drawn at the terminal's new size
+      if (undrawn_ && (!wrote || Clock::now() - undrawn_since_ >= kLongestUndrawn)) Draw();
+      if (scripted_hot_key_ && headless::TakeScriptedKey(*scripted_hot_key_)) return true;
       if (child_.Ended()) {
         Show(child_.ReadAvailable());
+        Draw();
         return false;
       }
     }
   }
 
  private:
+  int WaitMs() const {
+    // A scripted hot key is taken once the child has had a moment to start.
+    int wait_ms = exit_watch_ >= 0 && !scripted_hot_key_ ? -1 : kExitPollMs;
+    auto shorten = [&](int ms) { wait_ms = wait_ms < 0 ? ms : std::min(wait_ms, ms); };
+    if (scanner_.Holding()) shorten(static_cast<int>(kEscapeWait.count()));
+    if (undrawn_) shorten(static_cast<int>(kLongestUndrawn.count()));
+    return wait_ms;
+  }
+
   void Show(std::string_view output) {
     Keep(output);
-    if (terminal_) WriteAll(STDOUT_FILENO, output);
+    screen_.Feed(output);
+    child_.Type(screen_.TakeReplies());
+    for (int bells = screen_.TakeBells(); bells > 0; --bells) Backend().Bell();
+    if (screen_.TakeChanged() && !undrawn_) {
+      undrawn_ = true;
+      undrawn_since_ = Clock::now();
+    }
+  }
+
+  void Draw() {
+    undrawn_ = false;
+    Refresh();
   }
 
   bool TakeUserInput() {
@@ -96,24 +147,26 @@ class Relay {
       return false;
     }
     HotKeyScanner::Result result = scanner_.Feed(std::string_view(bytes, static_cast<size_t>(got)));
-    child_.Type(result.forward);
-    if (scanner_.Holding()) held_since_ = std::chrono::steady_clock::now();
+    child_.Type(WithoutMouseReports(result.forward));
+    if (scanner_.Holding()) held_since_ = Clock::now();
     return result.hot_key;
   }
 
   void FlushHeldEscape() {
-    if (scanner_.Holding() && std::chrono::steady_clock::now() - held_since_ >= kEscapeWait) {
+    if (scanner_.Holding() && Clock::now() - held_since_ >= kEscapeWait) {
       child_.Type(scanner_.Flush());
     }
   }
 
   PtyChild& child_;
-  std::optional<KeyWord> scripted_hot_key_;
+  ChildScreen& screen_;
   HotKeyScanner scanner_;
+  std::optional<KeyWord> scripted_hot_key_;
   bool terminal_;
   bool user_input_;
-  ResizeWatch resize_;
-  std::chrono::steady_clock::time_point held_since_{};
+  int exit_watch_;
+  bool undrawn_ = false;
+  Clock::time_point undrawn_since_{}, held_since_{};
 };
 
 }  // namespace
@@ -121,14 +174,13 @@ class Relay {
 const std::string& LastChildOutput() { return KeptOutput(); }
 
 ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::string>& arguments,
-                      std::optional<HotKey> hot_key) {
+                      std::optional<HotKey> hot_key, std::optional<uint8_t> attribute) {
   KeptOutput().clear();
   ChildLaunch launch;
   ChildOutcome failed;
   failed.start_error = PrepareLaunch(dos_program, arguments, launch);
   if (failed.start_error != dos::Error::None) return failed;
-  bool terminal = !IsHeadless();
-  launch.window = terminal ? WindowSizeOf(STDOUT_FILENO) : winsize{25, 80, 0, 0};
+  launch.window = winsize{kScreenRows, kScreenColumns, 0, 0};
 
   PtyChild child;
   failed.start_error = child.Start(launch);
@@ -137,16 +189,14 @@ ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::strin
   child.Type(TerminalBytes(TakeBufferedKeys()));
 
   bool interrupted = false;
-  if (terminal) SuspendScreen();
   {
-    std::optional<RawTerminal> raw;
-    if (terminal) raw.emplace(STDIN_FILENO);
-    Relay relay(child, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{},
-                ScriptedHotKey(hot_key), terminal);
+    ChildScreen screen(Video(), attribute.value_or(ReadCell(CursorColumn(), CursorRow()).attribute),
+                       TextOf(launch.host_program));
+    Relay relay(child, screen, hot_key ? HotKeyBytes(*hot_key) : std::vector<std::string>{},
+                ScriptedHotKey(hot_key), !IsHeadless());
     interrupted = relay.Run();
     if (interrupted) child.EndSession();
   }
-  if (terminal) ResumeScreen();
 
   ChildOutcome outcome = OutcomeOfWaitStatus(child.wait_status());
   outcome.interrupted = interrupted;

@@ -115,6 +115,20 @@ std::vector<std::string> HotKeyBytes(const HotKey& hot_key) {
   return {prefix + letter};
 }
 
+std::string WithoutMouseReports(std::string_view bytes) {
+  std::string kept;
+  size_t position = 0;
+  while (position < bytes.size()) {
+    const size_t start = bytes.find("\x1B[<", position);
+    const size_t end = start == std::string_view::npos ? start : bytes.find_first_of("Mm", start);
+    if (end == std::string_view::npos) break;
+    kept.append(bytes.substr(position, start - position));
+    position = end + 1;
+  }
+  kept.append(bytes.substr(position));
+  return kept;
+}
+
 HotKeyScanner::Result HotKeyScanner::Feed(std::string_view bytes) {
   std::string data = held_ + std::string(bytes);
   held_.clear();

@@ -25,6 +25,10 @@ std::string TerminalBytes(const std::vector<KeyWord>& keys);
 // scan code the list is empty.
 std::vector<std::string> HotKeyBytes(const HotKey& hot_key);
 
+// The bytes without the terminal's mouse reports (ESC [ < ... M or m), which are
+// meant for the screen, not typed keys for a child.
+std::string WithoutMouseReports(std::string_view bytes);
+
 // Watches the user's typing for the hot key. Bytes that are not part of it pass
 // through unchanged; an ESC at the end of a chunk is held back until the next chunk
 // or Flush() says whether it began the hot key.

@@ -1,5 +1,6 @@
 // A program on the real console runs a child that prints, clears the screen and
-// leaves its terminal raw; afterwards the program's screen is exactly as before.
+// leaves its terminal raw: the child writes on the program's screen, and what it
+// wrote stays there after it ends, while the program goes on reading its keys.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -57,7 +58,7 @@ class TmuxWindow {
   std::string tmux_;
 };
 
-TEST(ProcessRelayTest, TheScreenIsRedrawnExactlyAfterAChildThatClearedIt) {
+TEST(ProcessRelayTest, TheChildWritesOnTheProgramsScreenAndItsOutputStays) {
   const fs::path helpers = fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine" / "process";
   const fs::path parent = helpers / "process_console_parent";
   const fs::path child = helpers / "process_test_child";
@@ -69,18 +70,21 @@ TEST(ProcessRelayTest, TheScreenIsRedrawnExactlyAfterAChildThatClearedIt) {
   TmuxWindow window("env -u DOS_DRIVE_C " + parent.string() + " " + child.string() + " screen " +
                     done.string());
   ASSERT_TRUE(window.WaitForText("PARENT SCREEN")) << window.Screen();
-  const std::string before = window.Screen(true);
 
   window.Type("x");
   ASSERT_TRUE(window.WaitForText("CHILD WAITING")) << window.Screen();
+  // The child cleared the PC screen and wrote from its top left, in bright red on the
+  // blue the parent's cursor stood on.
   EXPECT_EQ(window.Screen().find("PARENT SCREEN"), std::string::npos) << window.Screen();
+  EXPECT_EQ(window.Screen().rfind("CHILD WAITING", 0), 0u) << window.Screen();
+  EXPECT_EQ(window.Screen().find("child line"), std::string::npos) << window.Screen();
 
   window.Type("y");
   ASSERT_TRUE(window.WaitFor([&] { return fs::exists(done); }));
-  EXPECT_TRUE(window.WaitFor([&] { return window.Screen(true) == before; }))
-      << "before:\n" << before << "\nafter:\n" << window.Screen(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(window.Screen().rfind("CHILD WAITING", 0), 0u) << window.Screen();
 
-  // The program still reads its keys and ends.
+  // The program still reads its keys and ends, its last screen the child's.
   window.Type("z");
   EXPECT_TRUE(window.WaitFor([&] { return !window.Running(); }));
   fs::remove(done);

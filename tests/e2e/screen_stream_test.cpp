@@ -1,0 +1,109 @@
+// What the terminal receives while children run: a whole installation from the
+// product's diskette, and a logging pass whose tape program fails, each enter the
+// alternate screen once at the start and leave it once at the end, never in between.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ShellQuote;
+using test_support::TmuxSession;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& bytes, const std::string& sequence) {
+  size_t count = 0;
+  for (size_t at = bytes.find(sequence); at != std::string::npos; at = bytes.find(sequence, at + 1)) ++count;
+  return count;
+}
+
+// Every way a terminal is told to enter or leave its alternate screen.
+const std::vector<std::string> kEnter = {"\x1B[?1049h", "\x1B[?1047h", "\x1B[?47h"};
+const std::vector<std::string> kLeave = {"\x1B[?1049l", "\x1B[?1047l", "\x1B[?47l"};
+
+void ExpectOneEnterAndOneLeave(const std::string& bytes) {
+  size_t enters = 0, leaves = 0;
+  for (const std::string& s : kEnter) enters += Count(bytes, s);
+  for (const std::string& s : kLeave) leaves += Count(bytes, s);
+  EXPECT_EQ(enters, 1u);
+  EXPECT_EQ(leaves, 1u);
+  EXPECT_LT(bytes.find("\x1B[?1049h"), bytes.find("\x1B[?1049l"));
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/screen-stream-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The command run under script(1), which records every byte the terminal gets.
+std::string Recorded(const fs::path& record, const std::string& command) {
+  return "script -q -e -f -c " + ShellQuote(command) + " " + ShellQuote(record.string());
+}
+
+TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
+  const fs::path diskette = fs::path(VAULTIX_BUILD_DIR) / "diskette";
+  ASSERT_TRUE(fs::exists(diskette / "INSTALL.EXE"));
+  Scratch disk_c;
+  const fs::path record = disk_c.path() / "typescript";
+  {
+    TmuxSession session(diskette.string(),
+                        Recorded(record, "env DOS_DRIVE_A=" + ShellQuote(diskette.string()) +
+                                             " DOS_DRIVE_C=" + ShellQuote(disk_c.path().string()) +
+                                             " TERM=xterm-256color ./INSTALL.EXE"));
+    ASSERT_TRUE(session.WaitFor("IMPORTANT !!")) << session.Screen();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Installation Complete - Press any key to continue")) << session.Screen();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+  }
+  ASSERT_TRUE(fs::exists(disk_c.path() / "TAPE" / "VAULTIX.EXE"));  // the copies ran
+  ExpectOneEnterAndOneLeave(Contents(record));
+}
+
+TEST(ScreenStream, ALoggingPassWithAWrongTapeStaysOnTheProgramsScreen) {
+  Scratch directory;
+  fs::create_directories(directory.path() / "cms" / "DATA");
+  std::ofstream(directory.path() / "VAULTIX.CFG", std::ios::binary)
+      << (directory.path() / "cms").string() << "\r\n";
+  const fs::path record = directory.path() / "typescript";
+  {
+    TmuxSession session(directory.path().string(),
+                        Recorded(record, "env TAPE=" + ShellQuote((directory.path() / "no tape").string()) +
+                                             " VAULTIX_SPEED=0 TERM=xterm-256color " +
+                                             std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix NEW"));
+    ASSERT_TRUE(session.WaitFor("Error - Tape Backup program not found!")) << session.Screen();
+    // The tape program's message was cleared by its batch, on the PC screen.
+    EXPECT_EQ(session.Screen().find("TAPE:"), std::string::npos) << session.Screen();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+  }
+  ExpectOneEnterAndOneLeave(Contents(record));
+}
+
+}  // namespace
