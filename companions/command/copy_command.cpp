@@ -6,7 +6,6 @@
 #include "companions/command/builtins.h"
 #include "companions/command/copy_text.h"
 #include "companions/command/dos_paths.h"
-#include "companions/command/line_parser.h"
 #include "companions/command/output.h"
 #include "companions/command/parameters.h"
 #include "companions/command/rename_pattern.h"
@@ -106,8 +105,8 @@ std::string FailureMessage(CopyResult result, const std::string& source) {
 struct Joined {
   dos::Handle handle = -1;
   bool appending = false;
-  uint32_t own_part = 0;            // appending: where the other sources go
-  bool own_end_of_file = false;     // appending in text mode: a Ctrl-Z stood there
+  uint32_t own_part = 0;         // appending: where the other sources go
+  bool own_end_of_file = false;  // appending in text mode: a Ctrl-Z stood there
 };
 
 std::optional<std::string> OpenForAppending(const std::string& destination, bool text_mode, std::span<uint8_t> block,
