@@ -1,5 +1,6 @@
 #include "shell/exit_cleanup.h"
 
+#include "catalog/tape_batches.h"
 #include "machine/console/clock.h"
 #include "machine/console/session.h"
 #include "machine/console/video.h"
@@ -36,10 +37,10 @@ void BlankWholeScreen() {
   platform::MoveCursor(1, 1);
 }
 
-void WriteCleanupBatch() {
+void WriteCleanupBatch(const std::vector<std::string>& lines) {
   machine::dos::TextFile batch;
   StopOn(batch.Create(kBatchName));
-  for (const std::string& line : CleanupBatchLines(CmsDirectory)) StopOn(batch.WriteLine(line));
+  for (const std::string& line : lines) StopOn(batch.WriteLine(line));
   StopOn(batch.Close());
 }
 
@@ -59,14 +60,27 @@ std::string DataDirectoryPattern(const std::string& cms_directory, const std::st
   return cms_directory + separator + "DATA\\" + pattern;
 }
 
-std::vector<std::string> CleanupBatchLines(const std::string& cms_directory) {
-  std::vector<std::string> lines = {"@ECHO OFF"};
+CleanupBatch PlanCleanupBatch(const std::string& cms_directory) {
+  CleanupBatch batch{{"@ECHO OFF"}, {}};
   for (const char* work_file : {"VAULTIX.111", "VAULTIX.TXT", "TAPESCH.TXT", "TAPETMP.BAT"}) {
-    if (AnyEntryMatches(work_file)) lines.push_back(std::string("DEL ") + work_file);
+    if (AnyEntryMatches(work_file)) batch.lines.push_back(std::string("DEL ") + work_file);
   }
   const std::string export_texts = DataDirectoryPattern(cms_directory, "*.TXT");
-  if (AnyEntryMatches(export_texts)) lines.push_back("DEL " + export_texts);
-  return lines;
+  if (AnyEntryMatches(export_texts)) {
+    // Written as it is, such a name would make DEL take other words for files.
+    if (auto line = catalog::BatchLineNaming("DEL", export_texts)) {
+      batch.lines.push_back(std::move(*line));
+    } else {
+      batch.kept.push_back("DATA\\*.TXT");
+    }
+  }
+  return batch;
+}
+
+std::string KeptFilesMessage(const std::vector<std::string>& kept) {
+  std::string names;
+  for (const std::string& name : kept) names += (names.empty() ? "" : ", ") + name;
+  return "Error - Work files " + names + " not deleted!";
 }
 
 void ExitCleanup() {
@@ -75,7 +89,8 @@ void ExitCleanup() {
   platform::WriteLine("Vaultix v2.1");
   platform::WriteLine("Last Revision: 7/18/93");
   platform::WriteLine();
-  WriteCleanupBatch();
+  const CleanupBatch batch = PlanCleanupBatch(CmsDirectory);
+  WriteCleanupBatch(batch.lines);
   platform::SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, kBatchName);
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
   machine::Delay(500);
@@ -88,6 +103,12 @@ void ExitCleanup() {
         "You have a .DBF file(s) in " + UpperCaseLetters(DataDirectoryPattern(CmsDirectory, ""));
     // The pattern helper ends in "DATA\"; the notice names the directory itself.
     platform::PutText(1, 10, 15, 0, notice.substr(0, notice.size() - 1));
+  }
+  if (!batch.kept.empty()) {
+    const std::string message = KeptFilesMessage(batch.kept);
+    platform::PopMessage(20, 24, 15, 4, message);
+    // Once the key is pressed it stays on the last screen, for after the program.
+    platform::PutText(20, 24, 15, 4, message);
   }
   machine::EndProgram(0);
 }

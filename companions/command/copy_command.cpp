@@ -6,8 +6,8 @@
 #include "companions/command/builtins.h"
 #include "companions/command/copy_text.h"
 #include "companions/command/dos_paths.h"
-#include "companions/command/line_parser.h"
 #include "companions/command/output.h"
+#include "companions/command/parameters.h"
 #include "companions/command/rename_pattern.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
@@ -24,29 +24,24 @@ struct CopyRequest {
   bool binary_switch = false;  // /B
 };
 
-bool IsIgnoredSwitch(const std::string& upper) { return upper == "/V" || upper == "/Y" || upper == "/-Y"; }
-
 // Tokens joined by "+" (with or without blanks around it) form the source list;
 // the token after it is the destination.
 std::optional<CopyRequest> ParseCopy(CommandContext& context, std::string_view tail) {
+  const auto parameters =
+      TakeParameters(context.output, tail, {.switches = {"/A", "/B", "/V", "/Y", "/-Y"}, .fewest = 1, .most = 255});
+  if (!parameters) return std::nullopt;
   CopyRequest request;
+  for (const std::string& given : parameters->switches) {
+    if (given == "/A") request.text_switch = true;
+    if (given == "/B") request.binary_switch = true;
+  }
   std::vector<std::string> groups;
-  for (std::string& token : SplitArguments(TrimBlanks(tail))) {
-    const std::string upper = dos::UpperAscii(token);
-    if (upper == "/A" || upper == "/B") {
-      (upper == "/A" ? request.text_switch : request.binary_switch) = true;
-      continue;
-    }
-    if (IsIgnoredSwitch(upper)) continue;
+  for (const std::string& token : parameters->words) {
     if (!groups.empty() && (groups.back().ends_with('+') || token.starts_with('+'))) {
       groups.back() += token;
     } else {
-      groups.push_back(std::move(token));
+      groups.push_back(token);
     }
-  }
-  if (groups.empty()) {
-    WriteLine(context.output, message::kParameterMissing);
-    return std::nullopt;
   }
   if (groups.size() > 2) {
     WriteLine(context.output, message::kTooManyParameters);
@@ -93,60 +88,138 @@ std::vector<std::string> FilesOf(std::string_view source) {
   return {};
 }
 
+// What a copy prints when a source gives out partway.
+std::string ReadFailureMessage(const std::string& file) {
+  const auto absolute = dos::AbsolutePath(file);
+  const char drive = absolute.ok() && !absolute.value.empty() ? absolute.value[0] : dos::CurrentDrive();
+  return "Data error reading drive " + std::string(1, drive);
+}
+
+std::string FailureMessage(CopyResult result, const std::string& source) {
+  return result == CopyResult::kReadFailed ? ReadFailureMessage(source) : std::string(message::kDiskFull);
+}
+
+// The destination of a concatenation while the sources go into it: a file made
+// for it, or the first source itself, which keeps its own part and takes the
+// others after it.
+struct Joined {
+  dos::Handle handle = -1;
+  bool appending = false;
+  uint32_t own_part = 0;         // appending: where the other sources go
+  bool own_end_of_file = false;  // appending in text mode: a Ctrl-Z stood there
+};
+
+std::optional<std::string> OpenForAppending(const std::string& destination, bool text_mode, std::span<uint8_t> block,
+                                            Joined& joined) {
+  const auto opened = dos::Open(destination, dos::OpenMode(dos::kReadWrite, dos::kDenyNone));
+  if (!opened.ok()) return std::string(CreateFailureMessage(destination, opened.error));
+  joined = {opened.value, true, 0, false};
+  const auto size = dos::FileSize(opened.value);
+  const auto own = text_mode ? TextLength(opened.value, block) : size;
+  if (!size.ok() || !own.ok() || !dos::Seek(opened.value, own.value, dos::Origin::kStart).ok()) {
+    dos::Close(opened.value);
+    return ReadFailureMessage(destination);
+  }
+  joined.own_part = own.value;
+  joined.own_end_of_file = own.value < size.value;
+  return std::nullopt;
+}
+
+// A concatenation that could not be written whole leaves no cut-off file: a file
+// made for it is removed, the first source gets back its own part.
+void UndoJoin(const Joined& joined, const std::string& destination) {
+  if (!joined.appending) {
+    dos::Close(joined.handle);
+    dos::Delete(destination);
+    return;
+  }
+  if (dos::Seek(joined.handle, joined.own_part, dos::Origin::kStart).ok()) {
+    if (joined.own_end_of_file) static_cast<void>(FinishDestination(joined.handle, true));
+    static_cast<void>(dos::Write(joined.handle, {}));
+  }
+  dos::Close(joined.handle);
+}
+
+// Ends the destination with its Ctrl-Z; an appended file is cut there, after the
+// last source, so nothing of its old tail stays.
+bool FinishJoin(const Joined& joined, bool text_mode) {
+  if (FinishDestination(joined.handle, text_mode) != CopyResult::kDone) return false;
+  if (joined.appending && !dos::Write(joined.handle, {}).ok()) return false;
+  return true;
+}
+
 void Concatenate(CommandContext& context, const CopyRequest& request) {
   const bool text_mode = !request.binary_switch;
   std::string destination = request.destination.empty() ? request.sources.front() : request.destination;
   if (NamesDirectory(destination)) destination = JoinPath(destination, LastComponent(request.sources.front()));
-  std::vector<uint8_t> data;
+  std::vector<uint8_t> block(kCopyBlockSize);
+  Joined joined;
   bool any = false;
+  const auto fail = [&](const std::string& text, bool undo) {
+    if (undo) UndoJoin(joined, destination);
+    WriteLine(context.output, text);
+    ReportCopied(context.output, 0);
+  };
   for (const std::string& source : request.sources) {
     for (const std::string& file : FilesOf(source)) {
-      if (any && SamePath(file, destination)) {
+      const bool is_destination = SamePath(file, destination);
+      if (any && is_destination) {
         WriteLine(context.output, message::kContentLost);
         continue;
       }
-      const auto content = ReadWholeFile(file);
-      if (!content.ok()) continue;
+      if (!any && is_destination) {
+        WriteLine(context.output, dos::UpperAscii(file));
+        if (auto failure = OpenForAppending(destination, text_mode, block, joined)) return fail(*failure, false);
+        any = true;
+        continue;
+      }
+      const auto opened = dos::Open(file, dos::OpenMode(dos::kRead, dos::kDenyNone));
+      if (!opened.ok()) continue;
       WriteLine(context.output, dos::UpperAscii(file));
-      AppendSource(data, content.value, text_mode);
-      any = true;
+      if (!any) {
+        const auto created = dos::Create(destination);
+        if (!created.ok()) {
+          dos::Close(opened.value);
+          return fail(std::string(CreateFailureMessage(destination, created.error)), false);
+        }
+        joined = {created.value, false, 0, false};
+        any = true;
+      }
+      const CopyResult result = CopyBlocks(opened.value, joined.handle, text_mode, block);
+      dos::Close(opened.value);
+      if (result != CopyResult::kDone) return fail(FailureMessage(result, file), true);
     }
   }
-  if (!any) {
-    WriteLine(context.output, message::kFileNotFound);
-    ReportCopied(context.output, 0);
-    return;
-  }
-  FinishDestination(data, text_mode);
-  const dos::Error error = WriteWholeFile(destination, data);
-  if (error != dos::Error::None) {
-    WriteLine(context.output, CreateFailureMessage(destination, error));
-    ReportCopied(context.output, 0);
-    return;
+  if (!any) return fail(std::string(message::kFileNotFound), false);
+  if (!FinishJoin(joined, text_mode)) return fail(std::string(message::kDiskFull), true);
+  if (dos::Close(joined.handle) != dos::Error::None) {
+    if (!joined.appending) dos::Delete(destination);
+    return fail(std::string(message::kDiskFull), false);
   }
   ReportCopied(context.output, 1);
 }
 
-// Copies one file, keeping its date and time; the message when it fails.
-std::optional<std::string_view> CopyOneFile(const std::string& from, const std::string& to, bool text_mode) {
+// Copies one file, keeping its date and time in a binary copy; the message when it
+// fails, which leaves no destination behind.
+std::optional<std::string> CopyOneFile(const std::string& from, const std::string& to, bool text_mode,
+                                       std::span<uint8_t> block) {
   const auto source = dos::Open(from, dos::OpenMode(dos::kRead, dos::kDenyNone));
-  if (!source.ok()) return LookupMessage(source.error);
+  if (!source.ok()) return std::string(LookupMessage(source.error));
   const auto stamp = dos::FileDateTime(source.value);
-  dos::Close(source.value);
-  const auto content = ReadWholeFile(from);
-  if (!content.ok()) return LookupMessage(content.error);
-  std::vector<uint8_t> data;
-  AppendSource(data, content.value, text_mode);
-  FinishDestination(data, text_mode);
   const auto created = dos::Create(to);
-  if (!created.ok()) return CreateFailureMessage(to, created.error);
-  const auto written = dos::Write(created.value, data);
-  if (stamp.ok() && !text_mode) dos::SetFileDateTime(created.value, stamp.value);
-  const dos::Error closed = dos::Close(created.value);
-  if (!written.ok() || written.value != data.size() || closed != dos::Error::None) {
-    return message::kDiskFull;
+  if (!created.ok()) {
+    dos::Close(source.value);
+    return std::string(CreateFailureMessage(to, created.error));
   }
-  return std::nullopt;
+  CopyResult result = CopyBlocks(source.value, created.value, text_mode, block);
+  dos::Close(source.value);
+  if (result == CopyResult::kDone) result = FinishDestination(created.value, text_mode);
+  if (result == CopyResult::kDone && stamp.ok() && !text_mode) dos::SetFileDateTime(created.value, stamp.value);
+  const dos::Error closed = dos::Close(created.value);
+  if (result == CopyResult::kDone && closed != dos::Error::None) result = CopyResult::kWriteFailed;
+  if (result == CopyResult::kDone) return std::nullopt;
+  dos::Delete(to);
+  return FailureMessage(result, from);
 }
 
 std::string TargetFor(const std::string& file, std::string_view destination) {
@@ -166,6 +239,7 @@ void CopyFiles(CommandContext& context, const CopyRequest& request) {
     return;
   }
   const bool list_names = files.size() > 1 || HasWildcard(source) || IsDirectory(source);
+  std::vector<uint8_t> block(kCopyBlockSize);
   int copied = 0;
   for (const std::string& file : files) {
     const std::string target = TargetFor(file, request.destination);
@@ -174,7 +248,7 @@ void CopyFiles(CommandContext& context, const CopyRequest& request) {
       WriteLine(context.output, message::kOntoItself);
       continue;
     }
-    if (const auto failure = CopyOneFile(file, target, request.text_switch)) {
+    if (const auto failure = CopyOneFile(file, target, request.text_switch, block)) {
       WriteLine(context.output, *failure);
       break;
     }

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "companions/command/builtins.h"
-#include "companions/command/line_parser.h"
 #include "companions/command/output.h"
+#include "companions/command/parameters.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
 
@@ -11,9 +11,6 @@ namespace command {
 namespace {
 
 namespace dos = machine::dos;
-
-// The one path argument; a delimiter typed against the name ("CD\", "CD..") is part of it.
-std::vector<std::string> PathArguments(std::string_view tail) { return SplitArguments(TrimBlanks(tail)); }
 
 bool IsDriveOnly(std::string_view text) {
   return text.size() == 2 && text[1] == ':' && dos::UpperAscii(text[0]) >= 'A' && dos::UpperAscii(text[0]) <= 'Z';
@@ -30,17 +27,15 @@ void ShowDirectory(int output, char drive) {
 
 }  // namespace
 
+// A delimiter typed against the name ("CD\", "CD..") is part of the path.
 void RunChangeDirectory(CommandContext& context, std::string_view tail) {
-  const auto arguments = PathArguments(tail);
-  if (arguments.empty()) {
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 0, .most = 1});
+  if (!parameters) return;
+  if (parameters->words.empty()) {
     ShowDirectory(context.output, dos::CurrentDrive());
     return;
   }
-  if (arguments.size() > 1) {
-    WriteLine(context.output, message::kTooManyParameters);
-    return;
-  }
-  const std::string& path = arguments.front();
+  const std::string& path = parameters->words.front();
   if (IsDriveOnly(path)) {
     const char drive = dos::UpperAscii(path[0]);
     if (!dos::DriveExists(drive)) {
@@ -59,34 +54,24 @@ void RunChangeDirectory(CommandContext& context, std::string_view tail) {
 }
 
 void RunMakeDirectory(CommandContext& context, std::string_view tail) {
-  const auto arguments = PathArguments(tail);
-  if (arguments.empty()) {
-    WriteLine(context.output, message::kParameterMissing);
-    return;
-  }
-  for (const std::string& path : arguments) {
-    const dos::Error error = dos::MakeDirectory(path);
-    if (error == dos::Error::InvalidDrive) {
-      WriteLine(context.output, message::kInvalidDrive);
-    } else if (error != dos::Error::None) {
-      WriteLine(context.output, message::kUnableToCreateDirectory);
-    }
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 1, .most = 1});
+  if (!parameters) return;
+  const dos::Error error = dos::MakeDirectory(parameters->words.front());
+  if (error == dos::Error::InvalidDrive) {
+    WriteLine(context.output, message::kInvalidDrive);
+  } else if (error != dos::Error::None) {
+    WriteLine(context.output, message::kUnableToCreateDirectory);
   }
 }
 
 void RunRemoveDirectory(CommandContext& context, std::string_view tail) {
-  const auto arguments = PathArguments(tail);
-  if (arguments.empty()) {
-    WriteLine(context.output, message::kParameterMissing);
-    return;
-  }
-  for (const std::string& path : arguments) {
-    const dos::Error error = dos::RemoveDirectory(path);
-    if (error == dos::Error::InvalidDrive) {
-      WriteLine(context.output, message::kInvalidDrive);
-    } else if (error != dos::Error::None) {
-      WriteLine(context.output, message::kCannotRemoveDirectory);
-    }
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 1, .most = 1});
+  if (!parameters) return;
+  const dos::Error error = dos::RemoveDirectory(parameters->words.front());
+  if (error == dos::Error::InvalidDrive) {
+    WriteLine(context.output, message::kInvalidDrive);
+  } else if (error != dos::Error::None) {
+    WriteLine(context.output, message::kCannotRemoveDirectory);
   }
 }
 

@@ -83,16 +83,6 @@ dos::Outcome<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
   return data;
 }
 
-dos::Error WriteWholeFile(std::string_view path, const std::vector<uint8_t>& data) {
-  const auto created = dos::Create(path);
-  if (!created.ok()) return created.error;
-  const auto written = dos::Write(created.value, data);
-  const dos::Error closed = dos::Close(created.value);
-  if (!written.ok()) return written.error;
-  if (written.value != data.size()) return dos::Error::DiskWriteError;
-  return closed;
-}
-
 std::string_view LookupMessage(dos::Error error) {
   switch (error) {
     case dos::Error::PathNotFound: return message::kPathNotFound;

@@ -29,7 +29,6 @@ bool SamePath(std::string_view a, std::string_view b);
 machine::dos::Outcome<std::vector<std::string>> MatchingFiles(std::string_view pattern);
 
 machine::dos::Outcome<std::vector<uint8_t>> ReadWholeFile(std::string_view path);
-machine::dos::Error WriteWholeFile(std::string_view path, const std::vector<uint8_t>& data);
 
 // The message for a failed lookup: "File not found", "Path not found",
 // "Invalid drive specification" or "Access denied".

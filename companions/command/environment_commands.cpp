@@ -43,7 +43,7 @@ void RunEcho(CommandContext& context, std::string_view tail) {
   WriteLine(context.output, text);
 }
 
-void RunCls(CommandContext& context, std::string_view) { WriteText(context.output, message::kClearScreen); }
+void RunCls(CommandContext& context, std::string_view) { WriteBytes(context.output, message::kClearScreen); }
 
 void RunRem(CommandContext&, std::string_view) {}
 

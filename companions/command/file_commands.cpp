@@ -8,6 +8,7 @@
 #include "companions/command/dos_paths.h"
 #include "companions/command/line_parser.h"
 #include "companions/command/output.h"
+#include "companions/command/parameters.h"
 #include "companions/command/rename_pattern.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
@@ -17,60 +18,53 @@ namespace {
 
 namespace dos = machine::dos;
 
-std::vector<std::string> FileArguments(std::string_view tail) { return SplitArguments(TrimBlanks(tail)); }
-
-bool IsSwitch(std::string_view argument, std::string_view upper_switch) {
-  return dos::UpperAscii(argument) == upper_switch;
-}
-
-// Reads an answer line from the command's input; only "Y" (either case) says yes.
-bool ConfirmAllFiles(CommandContext& context) {
-  WriteText(context.output, "All files in directory will be deleted!\r\nAre you sure (Y/N)?");
+// Asks, then reads an answer line from the command's input; only "Y" (either case)
+// says yes.
+bool Confirm(CommandContext& context, std::string_view question) {
+  WriteText(context.output, question);
   std::string answer;
   char c = 0;
-  while (::read(context.input, &c, 1) == 1 && c != '\n' && c != '\r') answer.push_back(c);
+  while (::read(context.input, &c, 1) == 1 && c != '\n') {
+    if (c != '\r') answer.push_back(c);
+  }
   WriteText(context.output, "\r\n");
   const std::string_view trimmed = TrimBlanks(answer);
   return !trimmed.empty() && dos::UpperAscii(trimmed.front()) == 'Y';
 }
 
-void DeletePattern(CommandContext& context, std::string pattern) {
+bool ConfirmAllFiles(CommandContext& context) {
+  return Confirm(context, "All files in directory will be deleted!\r\nAre you sure (Y/N)?");
+}
+
+// /P asks for each file.
+bool ConfirmFile(CommandContext& context, const std::string& file) {
+  return Confirm(context, dos::UpperAscii(file) + ",    Delete (Y/N)?");
+}
+
+}  // namespace
+
+void RunDelete(CommandContext& context, std::string_view tail) {
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {"/P"}, .fewest = 1, .most = 1});
+  if (!parameters) return;
+  const bool ask_each = !parameters->switches.empty();
+  std::string pattern = parameters->words.front();
   if (IsDirectory(pattern)) pattern = JoinPath(pattern, "*.*");
-  if (LastComponent(pattern) == "*.*" && !ConfirmAllFiles(context)) return;
+  if (!ask_each && LastComponent(pattern) == "*.*" && !ConfirmAllFiles(context)) return;
   const auto matches = MatchingFiles(pattern);
   if (!matches.ok()) {
     WriteLine(context.output, LookupMessage(matches.error));
     return;
   }
   for (const std::string& file : matches.value) {
+    if (ask_each && !ConfirmFile(context, file)) continue;
     if (dos::Delete(file) != dos::Error::None) WriteLine(context.output, message::kAccessDenied);
   }
 }
 
-}  // namespace
-
-void RunDelete(CommandContext& context, std::string_view tail) {
-  std::vector<std::string> patterns;
-  for (std::string& argument : FileArguments(tail)) {
-    if (!IsSwitch(argument, "/P")) patterns.push_back(std::move(argument));
-  }
-  if (patterns.empty()) {
-    WriteLine(context.output, message::kParameterMissing);
-    return;
-  }
-  for (std::string& pattern : patterns) DeletePattern(context, std::move(pattern));
-}
-
 void RunRename(CommandContext& context, std::string_view tail) {
-  const auto arguments = FileArguments(tail);
-  if (arguments.size() < 2) {
-    WriteLine(context.output, message::kParameterMissing);
-    return;
-  }
-  if (arguments.size() > 2) {
-    WriteLine(context.output, message::kTooManyParameters);
-    return;
-  }
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 2, .most = 2});
+  if (!parameters) return;
+  const std::vector<std::string>& arguments = parameters->words;
   const std::string& new_pattern = arguments[1];
   if (new_pattern.find_first_of("\\/:") != std::string::npos) {
     WriteLine(context.output, message::kInvalidParameter);
@@ -90,28 +84,33 @@ void RunRename(CommandContext& context, std::string_view tail) {
   }
 }
 
+// The file's text part (up to its first Ctrl-Z), block by block, as it is.
 void RunType(CommandContext& context, std::string_view tail) {
-  const auto arguments = FileArguments(tail);
-  if (arguments.empty()) {
-    WriteLine(context.output, message::kParameterMissing);
+  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 1, .most = 1});
+  if (!parameters) return;
+  const std::string& file = parameters->words.front();
+  if (HasWildcard(file)) {
+    WriteLine(context.output, message::kFileNotFound);
     return;
   }
-  for (const std::string& file : arguments) {
-    if (HasWildcard(file)) {
-      WriteLine(context.output, message::kFileNotFound);
-      continue;
-    }
-    if (IsDirectory(file)) {
-      WriteLine(context.output, message::kAccessDenied);
-      continue;
-    }
-    const auto data = ReadWholeFile(file);
-    if (!data.ok()) {
-      WriteLine(context.output, LookupMessage(data.error));
-      continue;
-    }
-    WriteBytes(context.output, TextPart(data.value));
+  if (IsDirectory(file)) {
+    WriteLine(context.output, message::kAccessDenied);
+    return;
   }
+  const auto opened = dos::Open(file, dos::OpenMode(dos::kRead, dos::kDenyNone));
+  if (!opened.ok()) {
+    WriteLine(context.output, LookupMessage(opened.error));
+    return;
+  }
+  std::vector<uint8_t> block(kCopyBlockSize);
+  for (;;) {
+    const auto got = dos::Read(opened.value, block);
+    if (!got.ok() || got.value == 0) break;
+    const auto text = TextPart(std::span<const uint8_t>(block).first(got.value));
+    WriteBytes(context.output, text);
+    if (text.size() < got.value) break;
+  }
+  dos::Close(opened.value);
 }
 
 }  // namespace command

@@ -16,9 +16,20 @@ void WriteBytes(int fd, std::span<const uint8_t> bytes) {
   }
 }
 
-void WriteText(int fd, std::string_view text) {
-  WriteBytes(fd, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+void WriteBytes(int fd, std::string_view bytes) {
+  WriteBytes(fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
+
+std::string PrintableText(std::string_view text) {
+  std::string printable(text);
+  for (char& c : printable) {
+    const auto code = static_cast<uint8_t>(c);
+    if ((code < 0x20 && c != '\r' && c != '\n' && c != '\t') || code == 0x7F) c = '?';
+  }
+  return printable;
+}
+
+void WriteText(int fd, std::string_view text) { WriteBytes(fd, PrintableText(text)); }
 
 void WriteLine(int fd, std::string_view text) {
   WriteText(fd, text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace command {
@@ -20,6 +21,7 @@ constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 constexpr std::string_view kParameterMissing = "Required parameter missing";
 constexpr std::string_view kTooManyParameters = "Too many parameters";
 constexpr std::string_view kInvalidParameter = "Invalid parameter";
+constexpr std::string_view kInvalidSwitch = "Invalid switch - ";
 constexpr std::string_view kSyntaxError = "Syntax error";
 constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kDuplicateName = "Duplicate file name or file not found";
@@ -31,8 +33,15 @@ constexpr std::string_view kNoPath = "No Path";
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 }  // namespace message
 
+// The interpreter's own text, which may hold names and values from outside (file
+// names, directories, variables, batch lines): every control character but CR, LF
+// and tab is written as "?", so none of it reaches the terminal as a control code.
 void WriteText(int fd, std::string_view text);
-void WriteBytes(int fd, std::span<const uint8_t> bytes);
 void WriteLine(int fd, std::string_view text);
+std::string PrintableText(std::string_view text);
+
+// Bytes as they are: a file's content (TYPE) and the interpreter's own screen codes.
+void WriteBytes(int fd, std::span<const uint8_t> bytes);
+void WriteBytes(int fd, std::string_view bytes);
 
 }  // namespace command

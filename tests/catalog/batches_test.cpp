@@ -55,5 +55,33 @@ TEST(TapeBatches, CreateFailureIsReturnedOnlyByCreateBatch) {
   }
 }
 
+// A path reaches the command as typed, or is never written into a batch line.
+TEST(BatchLineNaming, DoublesPercentSignsAndRefusesWhatDosCannotName) {
+  const std::string fits(127 - 4 - 6, 'D');  // "DEL " + the name + "\*.TXT"
+  const struct {
+    std::string path;
+    std::optional<std::string> line;
+  } cases[] = {
+      {"c:\\tape\\DATA\\*.TXT", "DEL c:\\tape\\DATA\\*.TXT"},
+      {"C:\\p100%\\DATA\\*.TXT", "DEL C:\\p100%%\\DATA\\*.TXT"},
+      {"%TAPE%\\DATA\\?.TXT", "DEL %%TAPE%%\\DATA\\?.TXT"},
+      {"/home/ann/{x}~1!/DATA/*.TXT", "DEL /home/ann/{x}~1!/DATA/*.TXT"},
+      {"DATA\\*.TXT", "DEL DATA\\*.TXT"},
+      {fits + "\\*.TXT", "DEL " + fits + "\\*.TXT"},
+      {fits + "D\\*.TXT", std::nullopt},
+      {fits.substr(1) + "%\\*.TXT", std::nullopt},
+      {"C:\\bk ace\\CMS\\DATA\\*.TXT", std::nullopt},
+      {"C:\\a*b\\DATA\\*.TXT", std::nullopt},
+      {"C:\\a?b\\DATA\\*.TXT", std::nullopt},
+      {"C:\\a:b\\DATA\\*.TXT", std::nullopt},
+      {"C:\\a\x1b]0;x\x07\\DATA\\*.TXT", std::nullopt},
+      {"C:\\a\tb\\DATA\\*.TXT", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BatchLineNaming("DEL", c.path), c.line) << c.path;
+  for (const char refused : std::string_view("\"+,;<=>[]|")) {
+    EXPECT_EQ(BatchLineNaming("DEL", std::string("C:\\a") + refused + "b\\DATA\\*.TXT"), std::nullopt) << refused;
+  }
+}
+
 }  // namespace
 }  // namespace catalog

@@ -64,6 +64,37 @@ const CommandCase kCases[] = {
      "File not found\r\n" + kNoneCopied + "Required parameter missing\r\nPath not found\r\n" + kNoneCopied +
          "File creation error\r\n" + kNoneCopied,
      {{"A.TXT", "a"}, {"SUB", "<DIR>"}}},
+    {"concatenation appends onto the first source and cuts its old tail",
+     {{"A.TXT", "a\r\n\x1aold tail, longer than what is added"}, {"B.TXT", "b\r\n"}}, "COPY A.TXT+B.TXT A.TXT",
+     "A.TXT\r\nB.TXT\r\n" + kOneCopied, {{"A.TXT", "a\r\nb\r\n\x1a"}, {"B.TXT", "b\r\n"}}},
+    {"binary concatenation appends onto the first source", {{"A.BIN", "a\x1az"}, {"B.BIN", "b\x1a"}},
+     "COPY /B A.BIN+B.BIN A.BIN", "A.BIN\r\nB.BIN\r\n" + kOneCopied, {{"A.BIN", "a\x1azb\x1a"}, {"B.BIN", "b\x1a"}}},
+    {"destination met again as a later source", {{"A.TXT", "a"}, {"B.TXT", "b"}}, "COPY A.TXT+B.TXT B.TXT",
+     "A.TXT\r\nContent of destination lost before copy\r\n" + kOneCopied, {{"A.TXT", "a"}, {"B.TXT", "a\x1a"}}},
+    // Each word after the one path is refused before anything is touched: a path
+    // with a blank is two words, as DOS has no way to write one.
+    {"del takes one file specification",
+     {{"bk/KEEP.TXT", "k"}, {"sp", "s"}, {"bk ace/CMS/DATA/X.TXT", "x"}, {"ace/CMS/DATA/Y.TXT", "y"}, {"Y.ANS", "y\r\n"}},
+     "DEL C:\\bk ace\\CMS\\DATA\\*.TXT < Y.ANS\r\nDEL sp bk < Y.ANS\r\nERASE sp,bk < Y.ANS\r\n"
+     "DEL \"C:\\bk ace\\CMS\\DATA\\X.TXT\"",
+     "Too many parameters\r\nToo many parameters\r\nToo many parameters\r\nToo many parameters\r\n",
+     {{"bk", "<DIR>"}, {"bk/KEEP.TXT", "k"}, {"sp", "s"}, {"bk ace", "<DIR>"}, {"bk ace/CMS", "<DIR>"},
+      {"bk ace/CMS/DATA", "<DIR>"}, {"bk ace/CMS/DATA/X.TXT", "x"}, {"ace", "<DIR>"}, {"ace/CMS", "<DIR>"},
+      {"ace/CMS/DATA", "<DIR>"}, {"ace/CMS/DATA/Y.TXT", "y"}, {"Y.ANS", "y\r\n"}}},
+    {"one-path commands refuse more words", {{"A.TXT", "a"}, {"B.TXT", "b"}, {"SUB/", ""}},
+     "TYPE A.TXT B.TXT\r\nMD NEW OTHER\r\nRD SUB OTHER\r\nREN A.TXT C.TXT D.TXT\r\nCD SUB OTHER\r\n"
+     "COPY A.TXT B.TXT SUB",
+     "Too many parameters\r\nToo many parameters\r\nToo many parameters\r\nToo many parameters\r\n"
+     "Too many parameters\r\nToo many parameters\r\n",
+     {{"A.TXT", "a"}, {"B.TXT", "b"}, {"SUB", "<DIR>"}}},
+    {"switches a command does not take", {{"A.TXT", "a"}},
+     "DEL A.TXT /X\r\nTYPE /q A.TXT\r\nMD /S NEW\r\nRD /S A.TXT\r\nREN A.TXT B.TXT /V\r\nCOPY A.TXT /Z\r\nDEL /\x1b",
+     "Invalid switch - /X\r\nInvalid switch - /Q\r\nInvalid switch - /S\r\nInvalid switch - /S\r\n"
+     "Invalid switch - /V\r\nInvalid switch - /Z\r\nInvalid switch - /?\r\n",
+     {{"A.TXT", "a"}}},
+    {"del /p asks for each file", {{"A.TMP", "a"}, {"B.TMP", "b"}, {"ANS.TXT", "y\r\nn\r\n"}}, "DEL *.TMP /P < ANS.TXT",
+     "A.TMP,    Delete (Y/N)?\r\nB.TMP,    Delete (Y/N)?\r\n", {{"B.TMP", "b"}, {"ANS.TXT", "y\r\nn\r\n"}}},
+    {"echoed text never carries control codes", {}, "ECHO \x1b]0;PWNED\x07 done", "?]0;PWNED? done\r\n", {}},
     {"directories", {}, "MD SUB\r\nCD SUB\r\nCD\r\nECHO x>F.TXT\r\nCD ..\r\ncd\r\nMKDIR OTHER\r\nRMDIR OTHER\r\nCD\\SUB\r\nCD",
      "C:\\SUB\r\nC:\\\r\nC:\\SUB\r\n", {{"SUB", "<DIR>"}, {"SUB/F.TXT", "x\r\n"}}},
     {"directory and drive errors", {{"SUB/F.TXT", "f"}},

@@ -1,12 +1,14 @@
 // The interpreter's text rules, without any file: %-expansion, redirections, the
-// command word, argument splitting, batch lines, wildcard names and text copies.
+// command word, argument and parameter splitting, batch lines, wildcard names and
+// printable output.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "companions/command/batch_file.h"
-#include "companions/command/copy_text.h"
 #include "companions/command/line_parser.h"
+#include "companions/command/output.h"
+#include "companions/command/parameters.h"
 #include "companions/command/rename_pattern.h"
 
 namespace command {
@@ -131,19 +133,32 @@ TEST(ApplyNamePattern, WildcardsTakeTheOldNamesCharacters) {
   for (const auto& c : cases) EXPECT_EQ(ApplyNamePattern(c.pattern, c.name), c.expected) << c.pattern << " " << c.name;
 }
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+// A parameter with a blank, a quote or a DOS separator in it is several words.
+TEST(ReadParameters, SplitsAsDosDoesAndSetsSwitchesApart) {
+  using Words = std::vector<std::string>;
+  const struct {
+    std::string_view tail;
+    Words words, switches;
+  } cases[] = {
+      {R"( C:\bk ace\CMS\DATA\*.TXT)", {"C:\\bk", "ace\\CMS\\DATA\\*.TXT"}, {}},
+      {R"( "C:\bk ace\X.TXT")", {"\"C:\\bk", "ace\\X.TXT\""}, {}},
+      {" A,B;C=D\tE", {"A", "B", "C", "D", "E"}, {}},
+      {"\\", {"\\"}, {}},
+      {" *.TMP /p", {"*.TMP"}, {"/P"}},
+      {" /home/ann/tape/DATA/*.TXT /-y /b", {"/home/ann/tape/DATA/*.TXT"}, {"/-Y", "/B"}},
+      {" ,; ", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const Parameters parameters = ReadParameters(c.tail);
+    EXPECT_EQ(parameters.words, c.words) << c.tail;
+    EXPECT_EQ(parameters.switches, c.switches) << c.tail;
+  }
+}
 
-TEST(CopyText, TextModeStopsAtCtrlZAndEndsWithOne) {
-  std::vector<uint8_t> destination;
-  AppendSource(destination, Bytes("first\r\n\x1aold tail"), true);
-  AppendSource(destination, Bytes("second\r\n"), true);
-  FinishDestination(destination, true);
-  EXPECT_EQ(destination, Bytes("first\r\nsecond\r\n\x1a"));
-
-  std::vector<uint8_t> binary;
-  AppendSource(binary, Bytes("a\x1a" "b"), false);
-  FinishDestination(binary, false);
-  EXPECT_EQ(binary, Bytes("a\x1a" "b"));
+TEST(PrintableText, ControlCodesFromOutsideBecomeQuestionMarks) {
+  EXPECT_EQ(PrintableText("A\x1b]0;PWNED\x07.TXT"), "A?]0;PWNED?.TXT");
+  EXPECT_EQ(PrintableText(std::string("\0\x7f\x9b\xe4", 4)), "??\x9b\xe4");
+  EXPECT_EQ(PrintableText("line\r\n\tend"), "line\r\n\tend");
 }
 
 }  // namespace
