@@ -1,6 +1,8 @@
+#include "machine/dos/companions.h"
+
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -12,6 +14,11 @@
 #endif
 
 namespace machine::dos {
+
+// Not const: the install rewrites these bytes in the program file, and the run must
+// read what is there rather than what the compiler saw.
+constinit InstalledCompanionsRecord gInstalledCompanions = *EncodeInstalledCompanions("");
+
 namespace {
 
 std::string RunningProgramDirectory() {
@@ -23,18 +30,45 @@ std::string RunningProgramDirectory() {
 }
 
 bool HoldsCommandInterpreter(const std::string& directory) {
+  if (directory.empty()) return false;
   std::optional<host::EntryInfo> info = host::Inspect(host::Join(directory, "COMMAND.COM"));
   return info && info->is_regular;
 }
 
 }  // namespace
 
-// Next to the program as installed (bin/../dos, dos/ or the program's own directory),
-// else the build tree the library was built in.
+std::string DecodeInstalledCompanions(const InstalledCompanionsRecord& record) {
+  const std::size_t at = kInstalledCompanionsMarker.size();
+  const std::size_t length =
+      std::min<std::size_t>(record[at] | (record[at + 1] << 8), kInstalledCompanionsRoom);
+  const auto first = record.begin() + static_cast<std::ptrdiff_t>(at + 2);
+  return std::string(first, first + static_cast<std::ptrdiff_t>(length));
+}
+
+std::string InstalledCompanionsDirectory() {
+  const volatile uint8_t* source = gInstalledCompanions.data();
+  InstalledCompanionsRecord copy{};
+  for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = source[i];
+  return DecodeInstalledCompanions(copy);
+}
+
+// Relative to the running program first, so that a moved installation still finds
+// its own: beside it, then lib/vaultix/dos of the prefix it is installed under (bin/
+// or share/vaultix/diskette/). Then the directory written in at install time, which
+// a copy of the program in a user's directory relies on. Then the build tree's dos/,
+// beside bin/ and diskette/, or where the library was built.
 std::string CompanionsDirectory() {
   std::string program = RunningProgramDirectory();
   if (!program.empty()) {
-    for (const char* relative : {"../dos", "dos", "."}) {
+    for (const char* relative : {".", "../lib/vaultix/dos", "../../../lib/vaultix/dos"}) {
+      std::string candidate = host::Canonical(program + relative);
+      if (HoldsCommandInterpreter(candidate)) return candidate;
+    }
+  }
+  std::string installed = InstalledCompanionsDirectory();
+  if (HoldsCommandInterpreter(installed)) return host::Canonical(installed);
+  if (!program.empty()) {
+    for (const char* relative : {"../dos", "dos"}) {
       std::string candidate = host::Canonical(program + relative);
       if (HoldsCommandInterpreter(candidate)) return candidate;
     }
