@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace tape {
 namespace {
 
 constexpr std::size_t kMaxTitle = 255 - 14;
-constexpr std::size_t kSizeColumns = 13;
+// The largest size that its 13 columns hold with the thousands separators.
+constexpr uint64_t kLargestSize = 9'999'999'999;
 
 // The code page 437 byte of one UTF-8 character, if it has one.
 std::optional<char> Cp437Of(std::string_view utf8) {
@@ -88,10 +90,9 @@ std::string GroupedNumber(uint64_t number) {
 }
 
 std::string FileLine(std::string_view short_name, uint64_t size, std::time_t modified) {
-  // Past 9,999,999,999 the separators give way to digits; past 13 digits the column is full.
-  std::string size_text = GroupedNumber(size);
-  if (size_text.size() > kSizeColumns) size_text = std::to_string(size);
-  if (size_text.size() > kSizeColumns) size_text = std::string(kSizeColumns, '9');
+  // A size that does not fit its columns is shown as the largest that does: wider
+  // text would move the date into the columns that readers take for the size.
+  const std::string size_text = GroupedNumber(std::min(size, kLargestSize));
   std::tm local{};
   localtime_r(&modified, &local);
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;

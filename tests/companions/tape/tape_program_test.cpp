@@ -150,6 +150,58 @@ void WriteArchive(const fs::path& path, int (*set_format)(archive*), const std::
   archive_write_free(writer);
 }
 
+// A pax member of the given size whose data is all hole but its last byte, so that
+// the archive stays small whatever the size.
+void WriteSparseArchive(const fs::path& path, const std::string& name, uint64_t size) {
+  archive* writer = archive_write_new();
+  archive_write_set_format_pax_restricted(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
+  archive_entry* entry = archive_entry_new();
+  archive_entry_set_pathname(entry, name.c_str());
+  archive_entry_set_filetype(entry, AE_IFREG);
+  archive_entry_set_perm(entry, 0644);
+  archive_entry_set_size(entry, static_cast<la_int64_t>(size));
+  archive_entry_sparse_add_entry(entry, static_cast<la_int64_t>(size - 1), 1);
+  archive_entry_set_mtime(entry, 1688483220, 0);  // 2023-07-04 15:07 UTC
+  EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK);
+  EXPECT_EQ(archive_write_data(writer, "x", 1), 1);
+  archive_entry_free(entry);
+  archive_write_free(writer);
+}
+
+// Sparse members: the sizes come from the headers and cost no disk. A size wider
+// than its 13 columns shows as the largest they hold, so the date keeps its place.
+TEST_F(TapeProgram, SizesTooWideForTheirColumnsShowAsTheLargestThatFits) {
+  struct Case {
+    std::string name;
+    uint64_t size;
+    std::string columns;
+  };
+  const std::vector<Case> cases = {
+      {"THREE.GB", uint64_t{3} << 30, "3,221,225,472"},
+      {"FITS.DAT", 9999999999, "9,999,999,999"},
+      {"PAST.DAT", 10000000000, "9,999,999,999"},
+      {"TEN.GB", uint64_t{10} << 30, "9,999,999,999"},
+  };
+  std::vector<std::string> expected = {"Volume title: Big files"};
+  std::string names;
+  for (const Case& c : cases) {
+    MakeFile(c.name, 0);
+    fs::resize_file(Root() / "src" / c.name, c.size);
+    Shell("TZ=UTC touch -d '2023-07-04 15:07' src/" + c.name);
+    names += " " + c.name;
+    expected.push_back((c.name + "            ").substr(0, 12) + " " + c.columns + "  07-04-23   3:07p");
+  }
+  fs::create_directories(Root() / "tape");
+  Shell("tar --sparse --format=gnu -cf tape/1.tar -V 'Big files' -C src" + names);
+  ASSERT_LT(fs::file_size(Root() / "tape/1.tar"), 1u << 20);
+  // Twenty terabytes are more than many file systems allow in one file.
+  WriteSparseArchive(Root() / "tape/2.tar", "TWENTY.TB", uint64_t{20} << 40);
+  expected.push_back("Volume title: 2.tar");
+  expected.push_back("TWENTY.TB    9,999,999,999  07-04-23   3:07p");
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}), expected);
+}
+
 TEST_F(TapeProgram, ZipCpioSevenZipAndIsoVolumes) {
   MakeFile("docs/README.TXT", 2048);
   fs::create_directories(Root() / "tape");
