@@ -7,6 +7,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using companions_test::ControlBytes;
 using companions_test::FileText;
 using companions_test::Quoted;
 using companions_test::RunProgram;
@@ -185,6 +186,31 @@ TEST_F(DbfConverter, SecondExportReplacesTheTable) {
   ASSERT_EQ(Convert(kFieldList + DataLine({"OLD.TXT", "1", "", "Old"}) + "\r\n").exit_code, 0);
   ASSERT_EQ(Convert(kFieldList + DataLine({"NEW.TXT", "2", "", "New"}) + "\r\n").exit_code, 0);
   ExpectTable({{"NEW.TXT", "2", "", "New"}});
+}
+
+// The messages name paths given on the command line and names from the text: their
+// control characters are shown as "?".
+TEST_F(DbfConverter, MessagesCarryNoControlCharacters) {
+  struct Case {
+    std::string what;
+    std::string text;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a field name", "\x1B]0;PWNED\x07 C 12 0\r\nSTOP\r\n",
+       "DBFCONV: DATA\\TAPES.TXT: line 1: bad field name \"?]0;PWNED?\"\n"},
+      {"a field type", "FILE       \x9B 12 0\r\nSTOP\r\n",
+       "DBFCONV: DATA\\TAPES.TXT: line 1: field type ? is not a character field\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Convert(c.text);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+  }
+  const auto missing = RunProgram(temp_.path(), "", kConverter, {"\x1B]0;PWNED\x07.TXT", "T.DBF"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("?]0;PWNED?.TXT"), std::string::npos) << missing.err;
+  EXPECT_EQ(ControlBytes(missing.err), "");
 }
 
 TEST_F(DbfConverter, BadInputGivesNoTableAndExitCodeOne) {

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using companions_test::ControlBytes;
 using companions_test::Quoted;
 using companions_test::RunProgram;
 using companions_test::TempDirectory;
@@ -129,6 +130,43 @@ TEST_F(TapeProgram, ControlCharactersInTitleArePrintedSafely) {
   MakeFile("A.TXT", 1);
   MakeTar("bad.tar", "Tab\there\rCR");
   EXPECT_EQ(Listing("bad.tar", {"search", "*.*"}).front(), "Volume title: Tab?here?CR");
+}
+
+// Names from the tape, the TAPE variable and the command line reach the terminal
+// with their control characters shown as "?", on standard output and on standard
+// error alike.
+TEST_F(TapeProgram, ControlCharactersFromOutsideNeverReachTheTerminal) {
+  const std::string retitle = "\x1B]0;PWNED\x07";
+  MakeFile(retitle + ".txt", 1);
+  MakeFile("csi\xC2\x9B" "2J.txt", 1);
+  MakeTar("tape/1.tar", retitle);
+  WriteFile(Root() / "tape" / ("z" + retitle + ".tar"), "not an archive\n");
+  struct Case {
+    std::string what;
+    std::string tape;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a volume's file name in a message", "tape", {"search", "*.*", "/s"}, "",
+       "TAPE: z?]0;PWNED?.tar: Unrecognized archive format\n"},
+      {"the label and member names in the listing", "tape", {"search", "*.*"},
+       "Volume title: ?]0;PWNED?\r\n__0_PW~1.TXT             1  07-04-23   3:07p\r\n"
+       "CSI_2J~1.TXT             1  07-04-23   3:07p\r\n",
+       ""},
+      {"the tape's path", "caf\xC3\xA9\x1B[2J\xC2\x9B", {"search", "*.*"}, "",
+       "TAPE: no tape at " + (Root() / "caf\xC3\xA9?[2J?").string() + ": No such file or directory\n"},
+      {"a word of the command line", "tape", {"search", "*.*", "\x1B[2J"}, "", "TAPE: more than one pattern: ?[2J\n"},
+      {"a switch", "tape", {"search", "*.*", "/\x9B" "2J"}, "", "TAPE: unknown switch /?2J\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Search(c.tape, c.args);
+    EXPECT_EQ(run.exit_code, c.out.empty() ? 1 : 0) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(ControlBytes(run.out + run.err), "") << c.what;
+  }
 }
 
 // An archive with one file, written with the archive library in the given format.
