@@ -300,22 +300,65 @@ TEST_F(TapeProgram, LongAndStrangeNamesGetUniqueAliasesWithinTheirDirectory) {
                                            "HIDDEN~1", "A_B_C_~1.TXT"}));
 }
 
+// Shell text that writes what the commands give into the fifo "drive" in the
+// background; the open of the fifo is under the timeout too, so that the writer
+// never outlives a reader that did not come.
+std::string IntoTheDrive(const std::string& commands) {
+  return "timeout 60 sh -c " + Quoted("(" + commands + ") > drive 2>/dev/null") + " & ";
+}
+
 TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
   MakeFile("A.TXT", 7);
   MakeTar("labelled.tar.gz", "Streamed", "-czf");
   MakeTar("plain.tar", "");
   Shell("mkfifo drive");
   for (const auto& [archive, title] : {std::pair{"labelled.tar.gz", "Streamed"}, std::pair{"plain.tar", "Volume 1"}}) {
-    const auto run = RunProgram(Root(), "timeout 10 cat " + std::string(archive) + " > drive & TZ=UTC TAPE=drive", kTapeProgram,
+    const auto run = RunProgram(Root(), IntoTheDrive("cat " + std::string(archive)) + "TZ=UTC TAPE=drive", kTapeProgram,
                                 {"search", "*.*", "/s"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{std::string("Volume title: ") + title,
                                                         "A.TXT                    7  07-04-23   3:07p"}));
   }
-  const auto past_end = RunProgram(Root(), "timeout 10 cat plain.tar > drive & TAPE=drive", kTapeProgram,
+  const auto past_end = RunProgram(Root(), IntoTheDrive("cat plain.tar") + "TAPE=drive", kTapeProgram,
                                    {"search", "*.*", "/v=2"});
   EXPECT_EQ(past_end.exit_code, 1);
   EXPECT_EQ(past_end.out, "");
+}
+
+// Character devices that are no tape drive, and a pipe that never ends: the tape is
+// unreadable (or empty), told within a bounded read. /dev/zero reads as one empty tar
+// archive after another, without a filemark between them.
+TEST_F(TapeProgram, EndlessStreamsAreUnreadableTapes) {
+  MakeFile("A.TXT", 7);
+  MakeTar("plain.tar", "");
+  Shell("mkfifo drive");
+  struct Case {
+    std::string what;
+    std::string setting;  // shell text before the program
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero, first volume", "TAPE=/dev/zero", {"search", "*.*"}},
+      {"/dev/zero, every volume", "TAPE=/dev/zero", {"search", "*.*", "/s"}},
+      {"/dev/zero, a later volume", "TAPE=/dev/zero", {"search", "*.*", "/v=3"}},
+      {"/dev/full", "TAPE=/dev/full", {"search", "*.*", "/s"}},
+      {"/dev/urandom", "TAPE=/dev/urandom", {"search", "*.*", "/s"}},
+      {"/dev/null", "TAPE=/dev/null", {"search", "*.*", "/s"}},
+      {"an archive and then zeros without end", IntoTheDrive("cat plain.tar /dev/zero") + "TAPE=drive",
+       {"search", "*.*", "/s"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunProgram(Root(), c.setting + " timeout 60", kTapeProgram, c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_NE(run.err, "") << c.what;
+  }
+  // The padding that may follow an archive in its tape file is no fault.
+  const auto padded = RunProgram(Root(), IntoTheDrive("cat plain.tar; head -c 3000000 /dev/zero") + "TZ=UTC TAPE=drive",
+                                 kTapeProgram, {"search", "*.*", "/s"});
+  EXPECT_EQ(padded.exit_code, 0) << padded.err;
+  EXPECT_EQ(Lines(padded.out),
+            (std::vector<std::string>{"Volume title: Volume 1", "A.TXT                    7  07-04-23   3:07p"}));
 }
 
 TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
