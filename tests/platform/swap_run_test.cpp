@@ -107,7 +107,8 @@ TEST_F(SwapRunTest, CommandsOfUpTo124CharactersRun) {
 
 TEST_F(SwapRunTest, AComspecThatCannotStartRunsNothing) {
   WriteFile("RUN.BAT", "@ECHO OFF\r\nECHO ran> OUT.TXT\r\n");
-  for (std::string comspec : {std::string("C:\\NOSUCH\\COMMAND.COM"), machine::dos::DosPathOf(directory_.string()).value}) {
+  const std::string directory = machine::dos::DosPathOf(directory_.string()).value;
+  for (std::string comspec : {std::string("C:\\NOSUCH\\COMMAND.COM"), directory}) {
     machine::dos::SetEnvironment("COMSPEC", comspec);
     EXPECT_NE(Run("RUN.BAT"), 0) << comspec;
     EXPECT_NE(SwapFinish(), 0) << comspec;
