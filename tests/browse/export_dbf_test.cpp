@@ -224,7 +224,8 @@ TEST_F(ExportDbfTest, TheConverterCommandLine) {
 TEST_F(ExportDbfTest, ANameTooLongForTheCommandKeepsTheTextAndRunsNothing) {
   // 51 characters give a command of 123, 52 one of 125.
   for (const std::size_t length : {51u, 52u}) {
-    const std::string directory = "DATA\\" + std::string(length - 5 - 9, 'D');
+    // DOS names stay within 8 characters, so the length comes from the depth.
+    const std::string directory = "DATA\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\" + std::string(length - 50, 'D');
     const std::string name = directory + "\\TAPES" + std::to_string(length).substr(0, 2) + "N";
     ASSERT_EQ(name.size(), length);
     std::string host = name;

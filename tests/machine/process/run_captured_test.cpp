@@ -24,7 +24,7 @@ Captured RunWithAnswer(const std::vector<std::string>& arguments, const std::str
     captured.output += text;
     ++captured.deliveries;
   };
-  captured.outcome = RunChildCaptured(kTestChild, arguments, console);
+  captured.outcome = RunChildCaptured(DosTestChild(), arguments, console);
   return captured;
 }
 
@@ -70,7 +70,7 @@ TEST_F(RunCapturedTest, AProgramThatCannotStartGivesTheDosError) {
   Captured captured;
   CapturedConsole console;
   console.on_output = [&](std::string_view text) { captured.output += text; };
-  ChildOutcome outcome = RunChildCaptured(kTestChild + ".MISSING", {}, console);
+  ChildOutcome outcome = RunChildCaptured(DosTestChild() + ".MISSING", {}, console);
   EXPECT_EQ(outcome.start_error, dos::Error::FileNotFound);
   EXPECT_EQ(captured.output, "");
 }
