@@ -254,9 +254,9 @@ TEST_F(ExportDbfTest, ANameOutsideTheFileNameSetNeverReachesTheCommandLine) {
     ExpectMessage(RunDbfConverter, kUnfit);
   }
   EXPECT_FALSE(fs::exists(sandbox_.Host("args.log"))) << "nothing run";
-  shell::CurrentDataName = "C:DATA\\T~1$#!.X";
+  shell::CurrentDataName = "C:DATA\\T~1$#!X";
   RunDbfConverter();
-  EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nC:DATA\\T~1$#!.X.TXT\nC:DATA\\T~1$#!.X.DBF\n");
+  EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nC:DATA\\T~1$#!X.TXT\nC:DATA\\T~1$#!X.DBF\n");
 }
 
 TEST_F(ExportDbfTest, OpenFailuresShowTheirMessageAndRunNothing) {
