@@ -22,6 +22,9 @@ class ConsoleBackend {
   virtual void DiscardInput() = 0;
   virtual void Bell() = 0;
   virtual bool ReportsMouse() const = 0;
+  // The display cannot show the screen now (the terminal is too small): keys wait,
+  // unread, until it can.
+  virtual bool HoldsInput() const { return false; }
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // Leaves the display for good: the last screen stays as text, then the report

@@ -18,6 +18,7 @@
 #include "machine/console/session.h"
 #include "machine/console/terminal.h"
 #include "machine/console/terminal_caps.h"
+#include "machine/console/terminal_dump.h"
 #include "machine/console/terminal_guard.h"
 #include "machine/console/video.h"
 
@@ -80,7 +81,7 @@ class TerminalBackend : public ConsoleBackend {
   void Draw() override {
     if (suspended_ || finished_) return;
     if (DrainResizeSignals()) NoteResize();
-    if (rows_ < kScreenRows || columns_ < kScreenColumns) {
+    if (TooSmall()) {
       ShowSmallNotice();
     } else {
       if (notice_shown_) {
@@ -90,14 +91,19 @@ class TerminalBackend : public ConsoleBackend {
       const Display display = EffectiveDisplay();
       if (display != painted_display_) painter_.Invalidate();
       painted_display_ = display;
-      Write(painter_.Paint(Video(), display, caps_, rows_ == kScreenRows));
+      const std::string frame = painter_.Paint(Video(), display, caps_, rows_ == kScreenRows);
+      Write(frame);
+      if (!frame.empty()) DumpDrawnFrame(Video(), display, false);
     }
     Flush();
   }
 
+  // While the small-terminal notice hides the screen, what is typed stays undecoded
+  // until the screen is back: nobody acts on keys without seeing what they do.
   void Collect(int real_ms, InputWanted /*wanted*/) override {
     if (suspended_ || finished_) return;
     if (WaitReadable(real_ms)) ReadAvailable();
+    if (HoldsInput()) return;
     if (!pending_bytes_.empty()) {
       Decode(false);
       if (!pending_bytes_.empty() && !WaitReadable(kEscapeTimeoutMs, false)) Decode(true);
@@ -117,6 +123,8 @@ class TerminalBackend : public ConsoleBackend {
 
   bool ReportsMouse() const override { return caps_.lists_mouse; }
 
+  bool HoldsInput() const override { return !suspended_ && !finished_ && TooSmall(); }
+
   void Suspend() override {
     if (suspended_ || finished_) return;
     LeaveScreen();
@@ -134,12 +142,15 @@ class TerminalBackend : public ConsoleBackend {
     if (finished_) return;
     if (!suspended_) LeaveScreen();
     finished_ = true;
+    // Without an alternate screen the last frame is still up: the text replaces it.
+    if (caps_.enter_screen.empty()) Write(caps_.attributes_off + caps_.clear);
     Write(ScreenAsText(Video()));
     if (!report.empty()) {
       Write(report);
       Write("\n");
     }
     Flush();
+    DumpDrawnFrame(Video(), EffectiveDisplay(), true);
     ReplayStandardError();
   }
 
@@ -149,15 +160,20 @@ class TerminalBackend : public ConsoleBackend {
   // Which rendering video memory gets: mode 7 always looks like an MDA.
   Display EffectiveDisplay() const { return VideoMode() == 7 ? Display::kMono : display_; }
 
+  bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
+
+  std::string_view MouseOn() const { return caps_.lists_mouse ? kMouseOn : ""; }
+  std::string_view MouseOff() const { return caps_.lists_mouse ? kMouseOff : ""; }
+
   std::string RestoreBytes() const {
-    return std::string(kMouseOff) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
+    return std::string(MouseOff()) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
   }
 
   void EnterScreen() {
     tcsetattr(input_fd_, TCSADRAIN, &RawModesOf());
     ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
     Write(caps_.enter_screen);
-    Write(kMouseOn);
+    Write(MouseOn());
     QuerySize();
     painter_.Invalidate();
     notice_shown_ = false;
@@ -222,8 +238,16 @@ class TerminalBackend : public ConsoleBackend {
     }
   }
 
+  // A typed character the PC's code page lacks cannot reach the program: it rings
+  // the bell, so the user knows it went nowhere.
   void Decode(bool complete) {
-    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) QueueInput(event);
+    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) {
+      if (event.untypable) {
+        Bell();
+      } else {
+        QueueInput(event);
+      }
+    }
   }
 
   void Write(std::string_view bytes) { output_.append(bytes); }
@@ -256,9 +280,8 @@ void Start(int input_fd, int output_fd, const std::string& terminal_type) {
     FailToStart("standard input and output must be a terminal");
   }
   TerminalCaps caps;
-  if (!LoadTerminalCaps(terminal_type, output_fd, caps)) {
-    FailToStart("unknown terminal type");
-  }
+  const std::string problem = LoadTerminalCaps(terminal_type, output_fd, caps);
+  if (!problem.empty()) FailToStart(problem);
   InstallBackend(std::make_unique<TerminalBackend>(input_fd, output_fd, caps));
 }
 
