@@ -39,7 +39,9 @@ std::string ScreenPainter::Paint(const VideoMemory& video, Display display,
   if (!shape_known_ || shape_ != video.cursor_shape) {
     if (video.cursor_shape == CursorShape::kHidden) bytes += caps.hide_cursor;
     if (video.cursor_shape == CursorShape::kNormal) bytes += caps.show_cursor;
-    if (video.cursor_shape == CursorShape::kBlock) bytes += caps.block_cursor;
+    // Some terminals' block-cursor string only changes the shape (screen, tmux), so
+    // the cursor is made visible first.
+    if (video.cursor_shape == CursorShape::kBlock) bytes += caps.show_cursor + caps.block_cursor;
     shape_ = video.cursor_shape;
     shape_known_ = true;
   }

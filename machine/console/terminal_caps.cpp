@@ -80,7 +80,7 @@ std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalC
   caps.leave_screen = Capability("rmcup");
   caps.hide_cursor = Capability("civis");
   caps.show_cursor = Capability("cnorm");
-  caps.block_cursor = Capability("cvvis", caps.show_cursor);
+  caps.block_cursor = Capability("cvvis");
   caps.ring_bell = Capability("bel", "\a");
   caps.foreground_template = Capability("setaf");
   caps.background_template = Capability("setab");
