@@ -142,9 +142,8 @@ class TerminalBackend : public ConsoleBackend {
     if (finished_) return;
     if (!suspended_) LeaveScreen();
     finished_ = true;
-    // Without an alternate screen the last frame is still up: the text replaces it.
-    if (caps_.enter_screen.empty()) Write(caps_.attributes_off + caps_.clear);
-    Write(ScreenAsText(Video()));
+    const std::string text = ScreenAsText(Video());
+    Write(caps_.enter_screen.empty() ? TextOverFrame(text) : text);
     if (!report.empty()) {
       Write(report);
       Write("\n");
@@ -159,6 +158,27 @@ class TerminalBackend : public ConsoleBackend {
 
   // Which rendering video memory gets: mode 7 always looks like an MDA.
   Display EffectiveDisplay() const { return VideoMode() == 7 ? Display::kMono : display_; }
+
+  // Without an alternate screen the last frame is still up when the program ends: the
+  // text is written over it row by row, each row erased to its end, not after a
+  // clear, which some terminals (tmux) first copy into the scrollback.
+  std::string TextOverFrame(std::string_view text) const {
+    if (caps_.clear_line_end.empty()) return caps_.attributes_off + caps_.clear + std::string(text);
+    std::string bytes = caps_.attributes_off;
+    int text_rows = 0;
+    for (int row = 0; row < kScreenRows; ++row) {
+      bytes += MoveTo(caps_, row, 0);
+      const std::size_t end = text.find('\n');
+      if (end != std::string_view::npos) {
+        bytes += text.substr(0, end);
+        text.remove_prefix(end + 1);
+        text_rows = row + 1;
+      }
+      bytes += caps_.clear_line_end;
+    }
+    // The cursor goes below the text, as after writing it on a fresh screen.
+    return bytes + (text_rows < kScreenRows ? MoveTo(caps_, text_rows, 0) : "\n");
+  }
 
   bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
 

@@ -69,8 +69,10 @@ std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalC
     ReleaseTerminalCaps();
     return "terminal type '" + type + "' cannot move the cursor; a full-screen terminal is needed";
   }
+  caps.clear_below = Capability("ed");
+  caps.clear_line_end = Capability("el");
   // Every cell of the screen is drawn anyway; clearing only empties the rest.
-  caps.clear = Capability("clear", MoveTo(caps, 0, 0) + Capability("ed"));
+  caps.clear = Capability("clear", MoveTo(caps, 0, 0) + caps.clear_below);
   caps.attributes_off = Capability("sgr0", "\x1B[m");
   caps.bold = Capability("bold");
   caps.blink = Capability("blink");

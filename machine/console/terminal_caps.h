@@ -11,7 +11,7 @@
 namespace machine {
 
 struct TerminalCaps {
-  std::string clear, attributes_off, bold, blink, underline, reverse;
+  std::string clear, clear_line_end, clear_below, attributes_off, bold, blink, underline, reverse;
   std::string enter_screen, leave_screen, hide_cursor, show_cursor, block_cursor, ring_bell;
   std::string move_template, foreground_template, background_template;
   int colours = 0;

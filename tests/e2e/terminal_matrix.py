@@ -137,9 +137,20 @@ class BlinkTracking:
 
 
 class NormalScreen(BlinkTracking, pyte.HistoryScreen):
+    """The normal screen with its scrollback. A clear of the whole screen first copies
+    its rows down to the last one used into the scrollback, as tmux does, so a frame
+    cleared away at the end shows up there as the stray rows it would be."""
+
     def __init__(self):
         super().__init__(COLUMNS, ROWS, history=500)
         self.init_blink()
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        if how in (2, 3) or (how == 0 and (self.cursor.y, self.cursor.x) == (0, 0)):
+            used = [y for y in range(ROWS) if any(self.buffer[y][x].data != " " for x in range(COLUMNS))]
+            for y in range(used[-1] + 1 if used else 0):
+                self.history.top.append(dict(self.buffer[y]))
+        super().erase_in_display(how, *args, **kwargs)
 
 
 class AlternateScreen(BlinkTracking, pyte.Screen):
@@ -279,7 +290,7 @@ def compare_end(terminal, frame, capabilities):
     check(frame.finished, "the last dump is not the program's end")
     check(terminal.alternate is None, "the alternate screen was not left")
     screen = terminal.normal
-    history = [[line[x] for x in range(COLUMNS)] for line in screen.history.top]
+    history = [[line.get(x, screen.default_char) for x in range(COLUMNS)] for line in screen.history.top]
     rows = history + [[screen.buffer[y][x] for x in range(COLUMNS)] for y in range(ROWS)]
     lines = ["".join(char.data for char in row).rstrip(" ") for row in rows]
     while lines and lines[-1] == "":

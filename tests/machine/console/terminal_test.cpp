@@ -152,9 +152,8 @@ TEST_F(Terminal, PaddedTerminalTypesGetNoPadding) {
     Start(type);
     FillScreen('.', 0x0F);
     WriteText(1, 1, "Blink", 0x87);
-    std::string bytes = Paint();
+    const std::string bytes = Paint();
     EXPECT_EQ(bytes.find("$<"), std::string::npos) << type;
-    std::erase(bytes, '\x0F');  // shift-in, part of their attributes-off string
     EXPECT_EQ(Utf8Length(StripSequences(bytes)), 2000u) << type;
     EXPECT_FALSE(MousePresent()) << type;  // their descriptions list no mouse
     StopTerminal();
@@ -163,20 +162,24 @@ TEST_F(Terminal, PaddedTerminalTypesGetNoPadding) {
   }
 }
 
-// On the linux console (no alternate screen) the last frame is still up when the
-// program ends: it is cleared and the last screen's text written from the top, so
-// neither the frame nor the text's rows end up in the scrollback.
+// On the linux console (no alternate screen) the frame is drawn on the normal screen
+// and is still up when the program ends: the last screen's text is written over it,
+// each row erased to its end. Nothing is cleared whole, which tmux would copy into
+// the scrollback.
 TEST_F(Terminal, WithoutAnAlternateScreenTheLastScreensTextReplacesTheFrame) {
   Start("linux");
   FillScreen(0xFF, 0x00);
   WriteText(1, 1, "Last words", 0x0E);
   SetCursorPosition(1, 2);
-  Paint();
+  const std::string frame = Paint();
+  EXPECT_EQ(frame.find("\x1B[J"), std::string::npos);
+  EXPECT_EQ(Utf8Length(StripSequences(frame)), 2000u);
   StopTerminal();
   const std::string end = pty_->Take();
-  const std::size_t clear = end.find("\x1B[H\x1B[J");
-  ASSERT_NE(clear, std::string::npos);
-  EXPECT_EQ(end.substr(clear + 6), "Last words\r\n\r\n");
+  EXPECT_EQ(end.find("\x1B[J"), std::string::npos);
+  EXPECT_EQ(StripSequences(end), "Last words");
+  EXPECT_NE(end.find("\x1B[1;1HLast words\x1B[K\x1B[2;1H\x1B[K"), std::string::npos);
+  EXPECT_NE(end.find("\x1B[25;1H\x1B[K\x1B[3;1H"), std::string::npos);  // cursor below the text
   pty_.reset();
 
   Start("xterm");
