@@ -55,7 +55,7 @@ void ExportDbf() {
   for (const char* line : kFieldList) WriteOutputLine(files.output, line);
   while (!files.data.AtEnd()) {
     const catalog::CatalogRecord record = files.data.Read();
-    WriteOutputLine(files.output, ListingLine(record, TitleOf(*table, record.volume), kExportColumns));
+    WriteOutputLine(files.output, ExportLine(record, TitleOf(*table, record.volume)));
   }
   const machine::dos::Error error = files.output.Close();
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));

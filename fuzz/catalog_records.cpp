@@ -53,6 +53,9 @@ void ListCatalog(std::size_t data_size, std::size_t index_size) {
          {browse::kReportColumns, browse::kSearchColumns, browse::kPrinterColumns, browse::kExportColumns}) {
       fuzz::Require(browse::ListingLine(record, title, columns).size() >= 12 + 1 + 1 + 32 + 1);
     }
+    // Each record is one line of the export text, the DBF converter's input.
+    const std::string export_line = browse::ExportLine(record, title);
+    fuzz::Require(export_line.find_first_of("\r\n\x1A") == std::string::npos);
     ++lines;
   }
   fuzz::Require(lines == data.RecordCount());
