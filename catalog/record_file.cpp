@@ -100,14 +100,29 @@ void RecordFile::ReadNext(std::span<uint8_t> record) {
   ++position_;
 }
 
-void RecordFile::WriteHere(std::span<const uint8_t> record) {
+std::vector<uint8_t> RecordFile::ReadAll() {
+  SeekRecord(0);
+  PlaceHandle();
+  std::vector<uint8_t> records(static_cast<std::size_t>(count_) * record_length_);
+  const dos::Outcome<uint32_t> got = dos::Read(handle_, records);
+  if (!got.ok()) Fail(got.error);
+  if (got.value != records.size()) Fail(dos::Error::DiskReadError);
+  position_ = count_;
+  handle_record_ = count_;
+  return records;
+}
+
+void RecordFile::WriteHere(std::span<const uint8_t> record) { WriteMany(record.first(record_length_)); }
+
+void RecordFile::WriteMany(std::span<const uint8_t> records) {
+  if (records.empty()) return;  // an empty DOS write would cut the file here
   if (position_ > count_) Fail(dos::Error::DiskWriteError);
   PlaceHandle();
-  const dos::Outcome<uint32_t> put = dos::Write(handle_, record.first(record_length_));
+  const dos::Outcome<uint32_t> put = dos::Write(handle_, records);
   if (!put.ok()) Fail(put.error);
-  if (put.value != record_length_) Fail(dos::Error::DiskWriteError);
+  if (put.value != records.size()) Fail(dos::Error::DiskWriteError);
   ahead_count_ = 0;
-  ++position_;
+  position_ += static_cast<uint32_t>(records.size() / record_length_);
   handle_record_ = position_;
   if (position_ > count_) count_ = position_;
 }

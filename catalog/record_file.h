@@ -43,7 +43,11 @@ class RecordFile {
   bool IsOpen() const { return handle_ >= 0; }
 
   void ReadNext(std::span<uint8_t> record);
+  // Every whole record from the first, in one read; the position is then the end.
+  std::vector<uint8_t> ReadAll();
   void WriteHere(std::span<const uint8_t> record);  // at the end this appends
+  // Whole records, one after the other from the position, in one write.
+  void WriteMany(std::span<const uint8_t> records);
   void SeekRecord(uint32_t number);
   uint32_t RecordCount() const { return count_; }
   uint32_t CurrentRecord() const { return position_; }
