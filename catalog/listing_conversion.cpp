@@ -20,7 +20,7 @@ class PendingRecords {
   void Add(const CatalogRecord& record) {
     const auto encoded = EncodeCatalogRecord(record);
     bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
-    if (bytes_.size() == bytes_.capacity()) Write();
+    if (bytes_.size() >= kRecordsPerWrite * kCatalogRecordSize) Write();
   }
   void Write() {
     data_.WriteMany(bytes_);

@@ -86,7 +86,7 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
     record.name = EntryName(table[k]);
     const auto bytes = EncodeCatalogRecord(record);
     block.insert(block.end(), bytes.begin(), bytes.end());
-    if (block.size() == block.capacity()) {
+    if (block.size() >= kRecordsPerWrite * kCatalogRecordSize) {
       sorted.WriteMany(block);
       block.clear();
     }
@@ -135,6 +135,7 @@ void SortCatalog() {
 
   if (!SortNames(table)) return;
 
+  // Open again, as before the duplicate check: a catalog that went away stops here.
   Check(data.Open(data_path));
   DropDuplicates(records, table);
   WriteSorted(records, table, ExchangeFileFor(shell::CurrentDataName));
