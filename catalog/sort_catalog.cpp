@@ -33,10 +33,13 @@ class Records {
  public:
   explicit Records(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   uint32_t Count() const { return static_cast<uint32_t>(bytes_.size() / kCatalogRecordSize); }
-  CatalogRecord operator[](uint32_t k) const {
-    return DecodeCatalogRecord(
-        std::span<const uint8_t, kCatalogRecordSize>(bytes_.data() + std::size_t{k} * kCatalogRecordSize,
-                                                     kCatalogRecordSize));
+  std::span<const uint8_t, kCatalogRecordSize> Bytes(uint32_t k) const {
+    return std::span<const uint8_t, kCatalogRecordSize>(bytes_.data() + std::size_t{k} * kCatalogRecordSize,
+                                                        kCatalogRecordSize);
+  }
+  std::string_view Name(uint32_t k) const { return TextIn(Bytes(k).subspan(kNameOffset), kNameRoom); }
+  bool HasDescription(uint32_t k) const {
+    return !TextIn(Bytes(k).subspan(kDescriptionOffset), kDescriptionRoom).empty();
   }
 
  private:
@@ -46,7 +49,7 @@ class Records {
 void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
   for (uint32_t k = 0; k < records.Count(); ++k) {
-    SetEntryName(table[k], records[k].name);
+    SetEntryName(table[k], records.Name(k));
     table[k].record = static_cast<uint16_t>(k);
     Progress(46, 16, std::to_string(k + 1));
   }
@@ -70,7 +73,7 @@ bool SortNames(SortTable& table) {
 
 void DropDuplicates(const Records& records, SortTable& table) {
   Progress(13, 19, "Removing Duplicate File");
-  MarkDuplicates(table, [&records](uint16_t record) { return !records[record].description.empty(); });
+  MarkDuplicates(table, [&records](uint16_t record) { return records.HasDescription(record); });
 }
 
 void WriteSorted(const Records& records, const SortTable& table, std::string_view new_path) {
@@ -82,9 +85,8 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   for (uint32_t k = 0; k < table.Count(); ++k) {
     Progress(30, 20, RightAligned(std::to_string(k), 5));
     if (IsDropped(table[k]) || table[k].record >= records.Count()) continue;
-    CatalogRecord record = records[table[k].record];
-    record.name = EntryName(table[k]);
-    const auto bytes = EncodeCatalogRecord(record);
+    // The entry holds the record's own name, so the record goes back as it was read.
+    const std::span<const uint8_t, kCatalogRecordSize> bytes = records.Bytes(table[k].record);
     block.insert(block.end(), bytes.begin(), bytes.end());
     if (block.size() >= kRecordsPerWrite * kCatalogRecordSize) {
       sorted.WriteMany(block);
