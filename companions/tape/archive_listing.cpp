@@ -99,7 +99,9 @@ bool ListFiles(archive* reader, Volume& volume, std::string& error) {
     if (added) volume.directories.push_back(std::move(split.directory));
     Member member;
     member.directory = known->second;
-    member.name = std::move(split.name);
+    member.name_offset = static_cast<uint32_t>(volume.names.size());
+    member.name_size = static_cast<uint32_t>(split.name.size());
+    volume.names += split.name;
     member.size = size;
     member.modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
     volume.files.push_back(std::move(member));

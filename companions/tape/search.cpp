@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 
 #include "companions/tape/listing_lines.h"
@@ -14,23 +15,34 @@ namespace {
 using machine::dos::UpperAscii;
 using machine::dos::WildcardMatch;
 
+// An 8.3 name held in place: "NAME.EXT" is at most 12 characters.
+struct ShortName {
+  char text[12];
+  uint8_t size;
+  std::string_view View() const { return std::string_view(text, size); }
+};
+
 // The 8.3 name of every file of a volume, made unique within each directory.
-std::vector<std::string> ShortNamesOf(const Volume& volume) {
-  const std::vector<Member>& files = volume.files;
+std::vector<ShortName> ShortNamesOf(const Volume& volume) {
+  const std::deque<Member>& files = volume.files;
   std::vector<uint32_t> by_directory(files.size());
   for (uint32_t i = 0; i < by_directory.size(); ++i) by_directory[i] = i;
   std::stable_sort(by_directory.begin(), by_directory.end(),
                    [&](uint32_t a, uint32_t b) { return files[a].directory < files[b].directory; });
-  std::vector<std::string> short_names(files.size());
+  std::vector<ShortName> short_names(files.size());
   std::vector<std::string_view> names;
   for (std::size_t start = 0; start < by_directory.size();) {
     std::size_t end = start;
     names.clear();
     while (end < by_directory.size() && files[by_directory[end]].directory == files[by_directory[start]].directory) {
-      names.push_back(files[by_directory[end++]].name);
+      names.push_back(volume.NameOf(files[by_directory[end++]]));
     }
     std::vector<std::string> shorts = ShortNamesOfDirectory(names);
-    for (std::size_t k = start; k < end; ++k) short_names[by_directory[k]] = std::move(shorts[k - start]);
+    for (std::size_t k = start; k < end; ++k) {
+      const std::string& alias = shorts[k - start];
+      ShortName& held = short_names[by_directory[k]];
+      held.size = static_cast<uint8_t>(alias.copy(held.text, sizeof held.text));
+    }
     start = end;
   }
   return short_names;
@@ -58,11 +70,12 @@ bool WriteSearchLines(const Volume& volume, const SearchRequest& request, std::F
   if (!write_line(TitleLine(volume.title))) return false;
   std::vector<bool> searched(volume.directories.size());
   for (std::size_t d = 0; d < searched.size(); ++d) searched[d] = LiesBelow(volume.directories[d], request.directory);
-  const std::vector<std::string> short_names = ShortNamesOf(volume);
+  const std::vector<ShortName> short_names = ShortNamesOf(volume);
   for (std::size_t i = 0; i < volume.files.size(); ++i) {
     const Member& file = volume.files[i];
-    if (!searched[file.directory] || !WildcardMatch(request.pattern, short_names[i])) continue;
-    if (!write_line(FileLine(short_names[i], file.size, file.modified))) return false;
+    const std::string_view short_name = short_names[i].View();
+    if (!searched[file.directory] || !WildcardMatch(request.pattern, short_name)) continue;
+    if (!write_line(FileLine(short_name, file.size, file.modified))) return false;
   }
   return true;
 }
