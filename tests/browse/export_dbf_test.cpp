@@ -191,6 +191,23 @@ TEST_F(ExportDbfTest, TheTableHoldsEveryFieldOfEveryRecord) {
   EXPECT_EQ(AttributeAt(26, 24), 0x4F);
 }
 
+// A CR, LF or Ctrl-Z in a name, description or title (first, in the middle, last)
+// is a blank in the export text, so every record stays one line of the
+// converter's input. The first record is the one the fuzzer found.
+TEST_F(ExportDbfTest, LineBreaksAndEndMarksInARecordAreWrittenAsBlanks) {
+  WriteCatalog("DATA/TAPES",
+               Record("NA\r", 1, "", 1) + Record("MID.TXT ", 2, "cut\x1Ahere", 0) +
+                   Record("LF\n.TXT", 3, "two\r\nlines", 1),
+               Title("Line\nfeed") + Title("Short"));
+  ExportDbf();
+  const std::vector<Row> rows = {
+      {"NA", "1", "", "Short"}, {"MID.TXT", "2", "cut here", "Line feed"}, {"LF .TXT", "3", "two  lines", "Short"}};
+  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(rows));
+  const fs::path table = sandbox_.Host("DATA/TAPES.DBF");
+  ASSERT_TRUE(fs::exists(table)) << machine::LastChildOutput();
+  EXPECT_EQ(ReadWithDbfread(table), rows);
+}
+
 TEST_F(ExportDbfTest, AnEmptyCatalogStillRunsTheConverter) {
   WriteCatalog("DATA/TAPES", "", "");
   ExportDbf();
@@ -326,18 +343,6 @@ TEST_F(ExportDbfTest, ABigFileBeforeTheOthersStillGivesTheTable) {
   std::vector<Row> rows = {{"HUGE.IMG", "2147483647", "disk image", "Short"}};
   rows.insert(rows.end(), kRows.begin(), kRows.end());
   EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF"), 10), rows) << machine::LastChildOutput();
-}
-
-// A CR, LF or Ctrl-Z in a name or a description would split or end the text that the
-// converter reads: each is written as a blank.
-TEST_F(ExportDbfTest, LineBreaksAndEndOfFileMarksInARecordBecomeBlanks) {
-  WriteCatalog("DATA/TAPES",
-               Record("A\rB\nC\x1A.TXT ", 7, "one\r\ntwo\x1Athree", 0) + Record("LAST.TXT ", 9, "\x1A", 1),
-               Title("Vol\r\none") + Title("Two"));
-  ExportDbf();
-  const std::vector<Row> rows = {{"A B C .TXT", "7", "one  two three", "Vol  one"}, {"LAST.TXT", "9", "", "Two"}};
-  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(rows));
-  EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF")), rows) << machine::LastChildOutput();
 }
 
 }  // namespace
