@@ -1,6 +1,6 @@
 #include "companions/command/child_program.h"
 
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,17 +39,22 @@ int WaitFor(pid_t pid) {
   return 1;
 }
 
-// In the child after fork: only calls that are safe there.
-[[noreturn]] void StartInChild(const char* program, char* const* argv, char* const* envp, const char* directory,
-                               int input, int output, int report) {
-  if (input != 0 && ::dup2(input, 0) < 0) ::_exit(127);
-  if (output != 1 && ::dup2(output, 1) < 0) ::_exit(127);
-  // A directory that cannot be entered leaves the program where the interpreter is.
-  [[maybe_unused]] const int moved = ::chdir(directory);
-  ::execve(program, argv, envp);
-  const int failure = errno;
-  [[maybe_unused]] const ssize_t n = ::write(report, &failure, sizeof failure);
-  ::_exit(127);
+// Starts the program without copying the interpreter's address space. A directory
+// that cannot be entered leaves the program where the interpreter is.
+int Spawn(pid_t& pid, const char* program, char* const* argv, char* const* envp, const char* directory,
+          int input, int output) {
+  int failure = 0;
+  for (bool enter_directory : {true, false}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input != 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
+    if (output != 1) posix_spawn_file_actions_adddup2(&actions, output, 1);
+    if (enter_directory) posix_spawn_file_actions_addchdir_np(&actions, directory);
+    failure = ::posix_spawn(&pid, program, &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure == 0) break;
+  }
+  return failure;
 }
 
 }  // namespace
@@ -65,27 +70,11 @@ std::optional<int> RunChildProgram(std::string_view dos_program, const std::vect
   const std::vector<char*> envp = PointersOf(env_strings);
   const std::string directory = HostCurrentDirectory();
 
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
+  pid_t pid = -1;
+  if (Spawn(pid, host_program.value.c_str(), argv.data(), envp.data(), directory.c_str(), input, output) != 0) {
     return std::nullopt;
   }
-  if (pid == 0) {
-    ::close(report[0]);
-    StartInChild(host_program.value.c_str(), argv.data(), envp.data(), directory.c_str(), input, output, report[1]);
-  }
-  ::close(report[1]);
-  int failure = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(report[0], &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
   const int exit_code = WaitFor(pid);
-  if (got == static_cast<ssize_t>(sizeof failure)) return std::nullopt;
   return exit_code;
 }
 

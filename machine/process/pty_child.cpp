@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,33 +38,53 @@ dos::Error CheckProgram(const std::string& host_program) {
   return dos::Error::None;
 }
 
-// In the forked child: becomes the session leader on the slave and starts the
-// program. Only async-signal-safe calls; failure is reported through error_pipe.
-[[noreturn]] void ExecInChild(int slave, int error_pipe, const std::string& directory,
-                              char* const* argv, char* const* envp) {
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  dup2(slave, STDERR_FILENO);
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    sigaction(signal_number, &plain, nullptr);
+// The child becomes the leader of a new session and opens the slave by its name, which
+// makes it the session's controlling terminal; it starts with every signal at its
+// default and none blocked, and with none of our descriptors but the terminal.
+// posix_spawn starts it without copying our address space, as fork would.
+class SpawnPlan {
+ public:
+  SpawnPlan(const std::string& slave_name, const std::string& directory) {
+    posix_spawnattr_init(&attributes_);
+    sigset_t signals;
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes_, &signals);
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes_, &signals);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    for (posix_spawn_file_actions_t* actions : {&in_directory_, &here_}) {
+      posix_spawn_file_actions_init(actions);
+      posix_spawn_file_actions_addopen(actions, STDIN_FILENO, slave_name.c_str(), O_RDWR, 0);
+      posix_spawn_file_actions_adddup2(actions, STDIN_FILENO, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(actions, STDIN_FILENO, STDERR_FILENO);
+      if (actions == &in_directory_ && !directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(actions, directory.c_str());
+      }
+      posix_spawn_file_actions_addclosefrom_np(actions, 3);
+    }
+    has_directory_ = !directory.empty();
   }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (!directory.empty() && chdir(directory.c_str()) != 0) {
-    // The program still runs, where the parent is.
+  ~SpawnPlan() {
+    posix_spawn_file_actions_destroy(&in_directory_);
+    posix_spawn_file_actions_destroy(&here_);
+    posix_spawnattr_destroy(&attributes_);
   }
-  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  execve(argv[0], argv, envp);
-  int failure = errno;
-  ssize_t written = write(error_pipe, &failure, sizeof failure);
-  (void)written;
-  _exit(127);
-}
+  SpawnPlan(const SpawnPlan&) = delete;
+  SpawnPlan& operator=(const SpawnPlan&) = delete;
+
+  // 0 or the errno of the failed start. A directory that cannot be entered leaves
+  // the program where the parent is.
+  int Spawn(pid_t& pid, char* const* argv, char* const* envp) {
+    int failure = posix_spawn(&pid, argv[0], &in_directory_, &attributes_, argv, envp);
+    if (failure != 0 && has_directory_) failure = posix_spawn(&pid, argv[0], &here_, &attributes_, argv, envp);
+    return failure;
+  }
+
+ private:
+  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t in_directory_, here_;
+  bool has_directory_ = false;
+};
 
 void MakeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -104,27 +126,15 @@ dos::Error PtyChild::Start(const ChildLaunch& launch) {
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  int error_pipe[2];
-  if (pipe2(error_pipe, O_CLOEXEC) != 0) return dos::FromErrno(errno);
+  char slave_name[128];
+  if (ptsname_r(master_, slave_name, sizeof slave_name) != 0) return dos::FromErrno(errno);
 
-  pid_ = fork();
-  if (pid_ == 0) ExecInChild(slave_, error_pipe[1], launch.host_directory, argv.data(), envp.data());
-  close(error_pipe[1]);
-  if (pid_ < 0) {
-    close(error_pipe[0]);
-    return dos::Error::InsufficientMemory;
+  SpawnPlan plan(slave_name, launch.host_directory);
+  pid_t pid = -1;
+  if (int failure = plan.Spawn(pid, argv.data(), envp.data()); failure != 0) {
+    return failure == EAGAIN ? dos::Error::InsufficientMemory : dos::FromErrno(failure);
   }
-  int failure = 0;
-  ssize_t got;
-  do {
-    got = read(error_pipe[0], &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  close(error_pipe[0]);
-  if (got == sizeof failure) {
-    Reap();
-    pid_ = -1;
-    return dos::FromErrno(failure);
-  }
+  pid_ = pid;
   MakeNonBlocking(master_);
   return dos::Error::None;
 }
