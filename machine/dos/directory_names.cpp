@@ -39,9 +39,10 @@ Outcome<std::shared_ptr<const DirectoryNames>> ListNames(const std::string& host
 
 }  // namespace
 
-Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory) {
+Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory,
+                                                       const std::optional<host::DirectoryStamp>& known) {
   const std::time_t now = std::time(nullptr);
-  const std::optional<host::DirectoryStamp> stamp = host::StampOf(host_directory);
+  const std::optional<host::DirectoryStamp> stamp = known ? known : host::StampOf(host_directory);
   auto cached = Cache().find(host_directory);
   if (cached != Cache().end() && stamp && cached->second.stamp == *stamp) return cached->second.names;
   ForgetDirectory(host_directory);
@@ -53,8 +54,9 @@ Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_d
   return names;
 }
 
-std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name) {
-  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory);
+std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
+                                      const std::optional<host::DirectoryStamp>& known) {
+  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, known);
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
   auto found = names.by_short_name.find(dos_name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/dos/error.h"
+#include "machine/dos/host_fs.h"
 
 namespace machine::dos::detail {
 
@@ -20,11 +21,14 @@ struct DirectoryNames {
   std::unordered_map<std::string, std::size_t> by_short_name;
 };
 
-// The entries of a host directory, or why it cannot be listed.
-Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory);
+// The entries of a host directory, or why it cannot be listed. A caller that has
+// just looked at the directory passes its stamp, so that it is not looked at again.
+Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory,
+                                                       const std::optional<host::DirectoryStamp>& known = {});
 
 // The host entry a directory shows under a DOS name (8.3, upper case).
-std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name);
+std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
+                                      const std::optional<host::DirectoryStamp>& known = {});
 
 // The DOS name of an entry of a host directory; nothing when the entry is not there.
 std::optional<std::string> DosNameOf(const std::string& host_directory, std::string_view host_name);

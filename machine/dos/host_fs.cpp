@@ -57,8 +57,13 @@ std::optional<EntryInfo> Inspect(const std::string& path) {
 }
 
 bool IsDirectory(const std::string& path) {
-  std::optional<EntryInfo> info = Inspect(path);
-  return info && info->is_directory;
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
 }
 
 std::optional<DirectoryStamp> StampOf(const std::string& directory) {

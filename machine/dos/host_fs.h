@@ -23,6 +23,7 @@ struct EntryInfo {
 // The entry a path names (symbolic links followed); nothing when it does not exist.
 std::optional<EntryInfo> Inspect(const std::string& path);
 bool IsDirectory(const std::string& path);
+bool Exists(const std::string& path);
 
 // What tells one state of a directory's entries from another: any entry added,
 // removed or renamed changes the directory's modification time.

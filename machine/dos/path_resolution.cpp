@@ -19,29 +19,35 @@ bool HasDriveLetter(std::string_view path) {
 // The host entry a directory shows under a DOS name; else the DOS name itself,
 // which is what DOS would create (and reaches an entry of a directory that cannot
 // be listed).
-std::string HostEntryFor(const std::string& directory, const std::string& dos_name) {
-  std::optional<std::string> entry = HostNameOf(directory, dos_name);
+std::string HostEntryFor(const std::string& directory, const std::string& dos_name,
+                         const std::optional<host::DirectoryStamp>& stamp) {
+  std::optional<std::string> entry = HostNameOf(directory, dos_name, stamp);
   return entry ? *entry : dos_name;
 }
 
 // Moves names one step along a directory component; false when it leads nowhere.
-bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component) {
+// stamp is that of the directory names lead to, when it has just been looked at.
+bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component,
+              std::optional<host::DirectoryStamp>& stamp) {
   if (component == ".") return true;
   if (component == "..") {
     if (names.empty()) return false;
     names.pop_back();
+    stamp.reset();
     return true;
   }
   Outcome<std::string> dos_name = ShortNameFor(component);
   if (!dos_name.ok()) return false;
   std::string directory = HostPathBelow(drive, names);
-  std::string entry = HostEntryFor(directory, dos_name.value);
-  if (!host::IsDirectory(host::Join(directory, entry))) return false;
+  std::string entry = HostEntryFor(directory, dos_name.value, stamp);
+  stamp = host::StampOf(host::Join(directory, entry));  // none unless a directory
+  if (!stamp) return false;
   names.push_back(std::move(entry));
   return true;
 }
 
-void ResolveLastName(const DriveState& drive, std::string_view component, Location& location) {
+void ResolveLastName(const DriveState& drive, std::string_view component, Location& location,
+                     const std::optional<host::DirectoryStamp>& stamp) {
   std::string directory = HostPathBelow(drive, location.names);
   location.device = DeviceNamed(component);
   Outcome<std::string> dos_name = ShortNameFor(component);
@@ -50,8 +56,8 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
     location.names.emplace_back(component);
     return;
   }
-  std::string entry = HostEntryFor(directory, dos_name.value);
-  location.exists = location.device == Device::kNone && host::Inspect(host::Join(directory, entry));
+  std::string entry = HostEntryFor(directory, dos_name.value, stamp);
+  location.exists = location.device == Device::kNone && host::Exists(host::Join(directory, entry));
   location.names.push_back(std::move(entry));
 }
 
@@ -97,12 +103,13 @@ Outcome<Location> Resolve(std::string_view dos_path) {
   bool from_root = !dos_path.empty() && IsSeparator(dos_path[0]);
   if (!from_root) location.names = drive->directory;
   std::vector<std::string_view> components = SplitComponents(dos_path);
+  std::optional<host::DirectoryStamp> stamp;
   for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-    if (!StepInto(*drive, location.names, components[i])) return Error::PathNotFound;
+    if (!StepInto(*drive, location.names, components[i], stamp)) return Error::PathNotFound;
   }
 
   if (components.empty() || components.back() == "." || components.back() == "..") {
-    if (!components.empty() && !StepInto(*drive, location.names, components.back())) {
+    if (!components.empty() && !StepInto(*drive, location.names, components.back(), stamp)) {
       return Error::PathNotFound;
     }
     location.host_path = HostPathBelow(*drive, location.names);
@@ -110,7 +117,7 @@ Outcome<Location> Resolve(std::string_view dos_path) {
     location.exists = true;
     return location;
   }
-  ResolveLastName(*drive, components.back(), location);
+  ResolveLastName(*drive, components.back(), location, stamp);
   location.host_path = HostPathBelow(*drive, location.names);
   return location;
 }
