@@ -5,6 +5,7 @@
 #include <map>
 
 #include "machine/dos/host_fs.h"
+#include "machine/dos/names.h"
 #include "machine/dos/short_alias.h"
 
 namespace machine::dos::detail {
@@ -30,11 +31,34 @@ Outcome<std::shared_ptr<const DirectoryNames>> ListNames(const std::string& host
   if (!listing.ok()) return listing.error;
   auto names = std::make_shared<DirectoryNames>();
   names->host_names = std::move(listing.value);
-  names->short_names = ShortNamesOfDirectory(names->host_names);
-  for (std::size_t i = 0; i < names->short_names.size(); ++i) {
-    names->by_short_name.emplace(names->short_names[i], i);
-  }
   return std::shared_ptr<const DirectoryNames>(std::move(names));
+}
+
+const DirectoryNames::Aliases& AliasesOf(const DirectoryNames& names) {
+  if (!names.aliases) {
+    DirectoryNames::Aliases aliases;
+    aliases.short_names = ShortNamesOfDirectory(names.host_names);
+    for (std::size_t i = 0; i < aliases.short_names.size(); ++i) {
+      aliases.by_short_name.emplace(aliases.short_names[i], i);
+    }
+    names.aliases = std::move(aliases);
+  }
+  return *names.aliases;
+}
+
+bool SameUpperAscii(std::string_view name, std::string_view upper) {
+  return name.size() == upper.size() &&
+         std::equal(name.begin(), name.end(), upper.begin(), [](char a, char b) { return UpperAscii(a) == b; });
+}
+
+// A plain short name is its own DOS name unless a plain name before it in byte
+// order has the same one; every other DOS name is an alias, which has a "~".
+std::optional<std::size_t> PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
+  for (std::size_t i = 0; i < names.host_names.size(); ++i) {
+    const std::string& host_name = names.host_names[i];
+    if (SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,8 +83,14 @@ std::optional<std::string> HostNameOf(const std::string& host_directory, const s
   Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, known);
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
-  auto found = names.by_short_name.find(dos_name);
-  if (found == names.by_short_name.end()) return std::nullopt;
+  if (!names.aliases && dos_name.find('~') == std::string::npos) {
+    const std::optional<std::size_t> owner = PlainOwnerOf(names, dos_name);
+    if (!owner) return std::nullopt;
+    return names.host_names[*owner];
+  }
+  const DirectoryNames::Aliases& aliases = AliasesOf(names);
+  auto found = aliases.by_short_name.find(dos_name);
+  if (found == aliases.by_short_name.end()) return std::nullopt;
   return names.host_names[found->second];
 }
 
@@ -70,8 +100,15 @@ std::optional<std::string> DosNameOf(const std::string& host_directory, std::str
   const DirectoryNames& names = *listed.value;
   auto found = std::lower_bound(names.host_names.begin(), names.host_names.end(), host_name);
   if (found == names.host_names.end() || *found != host_name) return std::nullopt;
-  return names.short_names[static_cast<std::size_t>(found - names.host_names.begin())];
+  const auto index = static_cast<std::size_t>(found - names.host_names.begin());
+  if (!names.aliases && IsPlainShortName(host_name)) {
+    const std::string upper = UpperAscii(host_name);
+    if (PlainOwnerOf(names, upper) == index) return upper;
+  }
+  return AliasesOf(names).short_names[index];
 }
+
+const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names) { return AliasesOf(names).short_names; }
 
 void ForgetDirectory(const std::string& host_directory) { Cache().erase(host_directory); }
 

@@ -15,11 +15,20 @@
 
 namespace machine::dos::detail {
 
+// A directory's host names; the DOS names of all of them are worked out only when
+// something needs more than names that are their own DOS names (a program search
+// along PATH looks up plain names in directories of a thousand entries).
 struct DirectoryNames {
-  std::vector<std::string> host_names;   // in byte order
-  std::vector<std::string> short_names;  // the DOS name of each host name, in the same order
-  std::unordered_map<std::string, std::size_t> by_short_name;
+  std::vector<std::string> host_names;  // in byte order
+  struct Aliases {
+    std::vector<std::string> short_names;  // the DOS name of each host name, in the same order
+    std::unordered_map<std::string, std::size_t> by_short_name;
+  };
+  mutable std::optional<Aliases> aliases;
 };
+
+// The DOS names of every entry, in the order of host_names.
+const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names);
 
 // The entries of a host directory, or why it cannot be listed. A caller that has
 // just looked at the directory passes its stamp, so that it is not looked at again.

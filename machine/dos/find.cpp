@@ -37,8 +37,9 @@ bool TryEntry(const FindData::Entry& entry, FindData& data) {
 std::vector<FindData::Entry> PendingEntries(const detail::DirectoryNames& names, bool below_root) {
   std::vector<FindData::Entry> entries;
   entries.reserve(names.host_names.size() + 2);
+  const std::vector<std::string>& short_names = detail::ShortNamesOf(names);
   for (std::size_t i = 0; i < names.host_names.size(); ++i) {
-    entries.push_back({names.short_names[i], names.host_names[i]});
+    entries.push_back({short_names[i], names.host_names[i]});
   }
   std::sort(entries.begin(), entries.end(),
             [](const FindData::Entry& a, const FindData::Entry& b) { return a.dos_name < b.dos_name; });
