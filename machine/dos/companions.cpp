@@ -52,12 +52,14 @@ std::string InstalledCompanionsDirectory() {
   return DecodeInstalledCompanions(copy);
 }
 
+namespace {
+
 // Relative to the running program first, so that a moved installation still finds
 // its own: beside it, then lib/vaultix/dos of the prefix it is installed under (bin/
 // or share/vaultix/diskette/). Then the directory written in at install time, which
 // a copy of the program in a user's directory relies on. Then the build tree's dos/,
 // beside bin/ and diskette/, or where the library was built.
-std::string CompanionsDirectory() {
+std::string FindCompanionsDirectory() {
   std::string program = RunningProgramDirectory();
   if (!program.empty()) {
     for (const char* relative : {".", "../lib/vaultix/dos", "../../../lib/vaultix/dos"}) {
@@ -74,6 +76,14 @@ std::string CompanionsDirectory() {
     }
   }
   return host::Canonical(VAULTIX_COMPANIONS_DIR);
+}
+
+}  // namespace
+
+// Looked for once: every child a program starts asks for it.
+std::string CompanionsDirectory() {
+  static const std::string directory = FindCompanionsDirectory();
+  return directory;
 }
 
 }  // namespace machine::dos
