@@ -1,6 +1,7 @@
 #include "machine/dos/host_fs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace machine::dos::host {
 namespace {
@@ -36,9 +38,19 @@ std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
   return path;
 }
 
+// The kernel resolves the whole path in one open; realpath(3) reads every
+// component back as a link, which a search of several candidates repeats many times.
 std::optional<std::string> RealPath(const std::string& path) {
+  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
   char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+  const ssize_t length = readlink(link.c_str(), resolved, sizeof resolved);
+  close(fd);
+  if (length > 0 && length < static_cast<ssize_t>(sizeof resolved) && resolved[0] == '/') {
+    return std::string(resolved, static_cast<std::size_t>(length));
+  }
+  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;  // no /proc
   return std::string(resolved);
 }
 
