@@ -28,22 +28,28 @@ void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14,
 
 constexpr uint32_t kRecordsPerWrite = 1024;
 
-// The data file's records as read whole.
+// The data file's records as read whole. Whether each has a description is kept
+// apart as well: the duplicate rule asks it in the order of the names, which would
+// otherwise reach into the records at random.
 class Records {
  public:
-  explicit Records(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit Records(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    described_.resize(Count());
+    for (uint32_t k = 0; k < Count(); ++k) {
+      described_[k] = !TextIn(Bytes(k).subspan(kDescriptionOffset), kDescriptionRoom).empty();
+    }
+  }
   uint32_t Count() const { return static_cast<uint32_t>(bytes_.size() / kCatalogRecordSize); }
   std::span<const uint8_t, kCatalogRecordSize> Bytes(uint32_t k) const {
     return std::span<const uint8_t, kCatalogRecordSize>(bytes_.data() + std::size_t{k} * kCatalogRecordSize,
                                                         kCatalogRecordSize);
   }
   std::string_view Name(uint32_t k) const { return TextIn(Bytes(k).subspan(kNameOffset), kNameRoom); }
-  bool HasDescription(uint32_t k) const {
-    return !TextIn(Bytes(k).subspan(kDescriptionOffset), kDescriptionRoom).empty();
-  }
+  bool HasDescription(uint32_t k) const { return k < described_.size() && described_[k]; }
 
  private:
   std::vector<uint8_t> bytes_;
+  std::vector<bool> described_;
 };
 
 void ReadNames(const Records& records, SortTable& table) {
