@@ -10,7 +10,8 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../support/side_by_side.sh"
 program=$(realpath "$1")
 runs=5
-work=$(mktemp -d)
+# DOS must be able to name the directory: an 8.3 name.
+work=$(mktemp -d /tmp/vmXXXXXX)
 socket="vaultix-menu-bench-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/cms/DATA"
