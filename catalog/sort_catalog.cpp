@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/messages.h"
@@ -12,7 +13,6 @@
 #include "machine/dos/files.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace catalog {
 namespace dos = machine::dos;
@@ -85,16 +85,16 @@ void LeaveEmptyWorkFile() {
 }  // namespace
 
 void SortCatalog() {
-  if (!shell::EnsureDataFile()) return;
+  if (!EnsureDataFile()) return;
   SetShareMode(2, 4);
   platform::DrawPanel(10, 15, 60, 25, 14, 1, 4);
   platform::SetTextColour(0x1E);
   platform::HideCursor();
 
-  const std::string data_path = shell::CurrentDataName + ".DTA";
+  const std::string data_path = CurrentDataName + ".DTA";
   DataFile data;
   if (data.Open(data_path) != dos::Error::None) {
-    ShowError("Error - " + shell::CurrentDataName + ".DTA not found!");
+    ShowError("Error - " + CurrentDataName + ".DTA not found!");
     return;
   }
   const uint32_t count = data.RecordCount();
@@ -112,9 +112,9 @@ void SortCatalog() {
 
   Check(data.Open(data_path));
   DropDuplicates(data, table);
-  WriteSorted(data, table, ExchangeFileFor(shell::CurrentDataName));
+  WriteSorted(data, table, ExchangeFileFor(CurrentDataName));
   data.Close();
-  ReplaceDataFile(shell::CurrentDataName);
+  ReplaceDataFile(CurrentDataName);
   LeaveEmptyWorkFile();
 }
 

@@ -10,9 +10,9 @@
 #include "browse/line_index.h"
 #include "browse/listing_line.h"
 #include "browse/text_viewer.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
-#include "shell/program_state.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
 #include "tests/support/tmux_session.h"  // ShellQuote
@@ -82,7 +82,7 @@ void BenchSearch(test_support::DosSandbox& sandbox) {
   for (int v = 0; v < 40; ++v) titles += browse_test::TitleBytes("Volume " + std::to_string(v));
   sandbox.WriteFile("DATA/CAT.IND", titles);
   sandbox.WriteFile("RECORDS.TXT", text);
-  shell::CurrentDataName = "DATA\\CAT";
+  catalog::CurrentDataName = "DATA\\CAT";
 
   const double search = BestOf([] {
     machine::headless::QueueText("report");

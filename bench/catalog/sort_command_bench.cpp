@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/commands.h"
-#include "catalog/records.h"
 #include "bench/catalog/name_orders.h"
+#include "catalog/commands.h"
+#include "catalog/current_catalog.h"
+#include "catalog/records.h"
 #include "catalog/sort_table.h"
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
-#include "shell/program_state.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main() {
   fs::current_path(root);
   machine::dos::ResetDrives();
   machine::StartHeadless(3);
-  shell::CurrentDataName = "DATA\\BENCH";
+  catalog::CurrentDataName = "DATA\\BENCH";
 
   std::printf("Sort Directory on a data file of %u records\n", catalog::kSortCapacity);
   for (const Order& order : bench::NameOrders()) Run(root, order);
