@@ -6,6 +6,7 @@
 #include "browse/volume_table.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
+#include "machine/dos/files.h"
 #include "machine/dos/names.h"
 #include "platform/screen.h"
 #include "platform/swap.h"
@@ -31,6 +32,20 @@ bool SafeOnCommandLine(const std::string& name) {
   return true;
 }
 
+// CR and LF would split a record's line in the export text and Ctrl-Z would end the
+// text there, so inside a line they are written as blanks.
+std::string WithoutLineBreaks(std::string line) {
+  for (char& c : line) {
+    if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+  }
+  return line;
+}
+
+bool TableWasWritten(const std::string& table_name) {
+  const auto attributes = machine::dos::Attributes(table_name);
+  return attributes.ok() && (attributes.value & machine::dos::attr::kDirectory) == 0;
+}
+
 }  // namespace
 
 void RunDbfConverter() {
@@ -40,8 +55,13 @@ void RunDbfConverter() {
     ShowError("Error - Catalog name unfit for the DBF converter!");
     return;
   }
-  platform::SwapAndRun("temp4$$.$$$", 8, 35, 640, 2212, 1, 1, command);
+  const uint16_t status = platform::SwapAndRun("temp4$$.$$$", 8, 35, 640, 2212, 1, 1, command);
   if (platform::SwapFinish() == 0) machine::EndProgram(1);
+  // What the interpreter or the converter printed is covered again by the menu, so
+  // a failed conversion is told here.
+  if (status != 0 || platform::SwapExitCode() != 0 || !TableWasWritten(name + ".DBF")) {
+    ShowError("Error - DBF file not created!");
+  }
 }
 
 void ExportDbf() {
@@ -55,7 +75,8 @@ void ExportDbf() {
   for (const char* line : kFieldList) WriteOutputLine(files.output, line);
   while (!files.data.AtEnd()) {
     const catalog::CatalogRecord record = files.data.Read();
-    WriteOutputLine(files.output, ListingLine(record, TitleOf(*table, record.volume), kExportColumns));
+    WriteOutputLine(files.output,
+                    WithoutLineBreaks(ListingLine(record, TitleOf(*table, record.volume), kExportColumns)));
   }
   const machine::dos::Error error = files.output.Close();
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kLastColumn = 80;
 constexpr std::size_t kMaxProgramPath = 79;
-constexpr char kAnswer[] = "Y\r";
+constexpr char kAnswer[] = "Y";
 
 void ClearFrom(int column, int row) {
   for (int c = column; c <= kLastColumn; ++c) machine::WriteCell(c, row, {' ', TextColour()});

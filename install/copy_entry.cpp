@@ -1,5 +1,7 @@
 // Copying an entry from the source diskette into its directory, with the swap to
 // the next diskette when the file is not on the one in the drive.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "install/config_block.h"
@@ -25,10 +27,12 @@ void SwapDiskette(int n) {
   run.step_failed = !placed;
 }
 
-// A copy that left nothing behind (a target that cannot be written, a diskette that
-// lost the file) would otherwise pass for an installed file.
-void CheckArrived(const std::string& name, const std::string& directory) {
-  if (FileExists(name)) return;
+// The copy reports nothing back: a file it left missing or cut short (a target that
+// cannot be written, a disk that filled up, a diskette that lost the file) would
+// otherwise pass for an installed file.
+void CheckArrived(const std::string& source, const std::string& name, const std::string& directory) {
+  const std::optional<uint32_t> copied = FileSizeOf(name);
+  if (copied.has_value() && copied == FileSizeOf(source)) return;
   ShowError("Error - Cannot copy " + name + " to " + directory, "");
   Run().step_failed = true;
 }
@@ -43,7 +47,7 @@ void CopyEntry(int n) {
   if (!FileExists(OnSource(name))) SwapDiskette(n);
   const bool swap_failed = Run().step_failed;
   RunShellCommand("/C copy " + OnSource(name) + " > Nul");
-  if (!swap_failed) CheckArrived(name, EntryDirectory(n));
+  if (!swap_failed) CheckArrived(OnSource(name), name, EntryDirectory(n));
 }
 
 }  // namespace install

@@ -2,6 +2,7 @@
 // the parts in joining order. The parts are gathered from the diskettes into the
 // current directory, then joined one after the other into the joined file.
 #include <array>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -111,6 +112,18 @@ void Rewind(dos::TextFile& list) {
   for (int i = 0; i < kHeaderLines; ++i) Check(list.SkipLine());
 }
 
+// Whether every part, as the joining reads its name, is a file of its own: named
+// once, and neither the part list nor the joined file. Leaves the list at its parts.
+bool PartsJoinable(dos::TextFile& list, const std::string& list_name, const PartListHeader& header) {
+  std::set<std::string> taken = {UpperCase(list_name), UpperCase(RemoveSpaces(header.joined_name))};
+  bool joinable = true;
+  for (std::string part = NextPartName(list, kJoinedNameLength); !part.empty() && joinable;
+       part = NextPartName(list, kJoinedNameLength))
+    joinable = taken.insert(UpperCase(part)).second;
+  Rewind(list);
+  return joinable;
+}
+
 // Appends one part to the joined file, a dot on row 12 for every 16 blocks. The
 // copying ends when the part's end is reached, so a part of whole 64 KB steps gets
 // no dot for an empty read after its last block.
@@ -163,11 +176,13 @@ JoinOutcome JoinParts(int n) {
   Check(list.OpenForReading(list_name));
   std::string signature;
   Check(list.ReadLine(signature, kMaxText));
-  if (signature != kPartListSignature) {
+  const PartListHeader header =
+      signature == kPartListSignature ? ReadHeaderAfterSignature(list) : PartListHeader{};
+  if (signature != kPartListSignature || !PartsJoinable(list, list_name, header)) {
     ShowError("Invalid file format for \"split\" file", "");
-    return {kJoinBadSignature, {}};
+    Check(list.Close());
+    return {kJoinBadFormat, {}};
   }
-  const PartListHeader header = ReadHeaderAfterSignature(list);
   if (const int result = GatherParts(list); result != 0) return {result, {}};
   Rewind(list);
   JoinGathered(list, header);

@@ -22,16 +22,20 @@ std::optional<machine::MousePress> gPendingPress;
 // place stands for no movement until the pointer goes somewhere else.
 std::optional<std::pair<int, int>> gClickPlace;
 
-bool MousePressWaiting() {
+bool PressWaiting() {
   if (!gPendingPress) gPendingPress = machine::TakeMousePress();
   return gPendingPress.has_value();
 }
 
+// A press made while another button is down belongs to the click that one began.
+bool JoinsTheClick(const machine::MousePress& press) { return (press.held & ~press.button) != 0; }
+
 bool MouseActivity() {
   if (!gInput.mouse_present) return false;
-  if (MousePressWaiting()) return true;
+  if (PressWaiting()) return true;
   const machine::MouseState state = machine::ReadMouse();
-  if (state.buttons != 0) return true;
+  // Buttons down without a press waiting belong to a click already given or flushed.
+  if (state.buttons != 0) return false;
   if (gClickPlace && *gClickPlace == std::pair{state.column, state.row}) return false;
   gClickPlace.reset();
   return state.column != kCentreColumn || state.row != kCentreRow;
@@ -43,23 +47,23 @@ int ButtonKey(uint8_t buttons) {
   return keycode::kF1;
 }
 
-// The buttons held now, or of a press that came and went between two looks.
-uint8_t ReadButtons() {
-  if (gPendingPress) {
-    const uint8_t buttons = gPendingPress->button;
-    gClickPlace = std::pair{gPendingPress->column, gPendingPress->row};
-    gPendingPress.reset();
-    return buttons;
+// The buttons of the click that the waiting press begins: those down with it and
+// every one pressed before all are up again. Returns once they are all up, so a
+// click gives one key however long it is held, and a chord gives one key.
+uint8_t TakeClick() {
+  uint8_t buttons = static_cast<uint8_t>(gPendingPress->held | gPendingPress->button);
+  gPendingPress.reset();
+  for (;;) {
+    while (PressWaiting() && JoinsTheClick(*gPendingPress)) {
+      buttons = static_cast<uint8_t>(buttons | gPendingPress->button);
+      gPendingPress.reset();
+    }
+    if (gPendingPress || machine::ReadMouse().buttons == 0) break;  // released
+    machine::WaitForInputOrMouse();
   }
-  uint8_t first = machine::ReadMouse().buttons;
-  if (first == 0) return 0;
-  machine::Delay(50);
-  const uint8_t second = machine::ReadMouse().buttons;
-  if (second != 0) first = second;
-  while (machine::ReadMouse().buttons != 0) machine::Delay(10);
   const machine::MouseState state = machine::ReadMouse();
   gClickPlace = std::pair{state.column, state.row};
-  return first;
+  return buttons;
 }
 
 int PointerKey(const machine::MouseState& state) {
@@ -75,13 +79,23 @@ int PointerKey(const machine::MouseState& state) {
 // A key made from the mouse, or 0 when the mouse says nothing.
 int MouseKey() {
   if (!MouseActivity()) return 0;
-  const uint8_t buttons = ReadButtons();
-  const int key = buttons != 0 ? ButtonKey(buttons) : PointerKey(machine::ReadMouse());
+  const int key = gPendingPress ? ButtonKey(TakeClick()) : PointerKey(machine::ReadMouse());
   if (key != 0) {
     gLastMouseKey = key;
     machine::SetMousePosition(kCentreColumn, kCentreRow);
   }
   return key;
+}
+
+// Waits for a key or mouse activity. Meanwhile the terminal reports the pointer's
+// moves too, and any report ends the wait, so a move gives its arrow key at once.
+void WaitForActivity() {
+  if (KeyWaiting()) return;
+  if (gInput.mouse_present) machine::ReportMouseMotion(true);
+  do {
+    machine::WaitForInputOrMouse();
+  } while (!KeyWaiting());
+  machine::ReportMouseMotion(false);
 }
 
 // The BIOS type-ahead ring: head and tail offsets at 1Ah and 1Ch, words from 1Eh to 3Dh.
@@ -117,6 +131,7 @@ void StartInput() {
   gInput.enhanced_keyboard = machine::EnhancedKeyboard();
   gInput.mouse_present = machine::MousePresent();
   gPendingPress.reset();
+  gClickPlace.reset();
   gLastMouseKey = 0;
   if (gInput.mouse_present) machine::SetMousePosition(kCentreColumn, kCentreRow);
 }
@@ -125,7 +140,7 @@ bool KeyWaiting() { return MouseActivity() || machine::KeyWaiting(); }
 
 int GetKeyCode() {
   for (;;) {
-    while (!KeyWaiting()) machine::WaitForInput();
+    WaitForActivity();
     if (const int key = MouseKey(); key != 0) {
       gLastExtended = key > 127;
       return key;
@@ -137,12 +152,14 @@ int GetKeyCode() {
 bool LastKeyWasExtended() { return gLastExtended; }
 
 // Drops what has been typed: the keys in the BIOS ring, the terminal input not yet
-// taken into it and a mouse press not yet acted on. Nothing new is looked for, so
-// keys typed after the flush are kept.
+// taken into it, the mouse presses not yet acted on and a pointer moved off the
+// centre. Nothing new is looked for, so keys typed after the flush are kept.
 void FlushKeys() {
   machine::TakeBufferedKeys();
   machine::DiscardPendingInput();
+  machine::DropMousePresses();
   gPendingPress.reset();
+  if (gInput.mouse_present) machine::SetMousePosition(kCentreColumn, kCentreRow);
 }
 
 int LastKey() { return gLastKey; }

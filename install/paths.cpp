@@ -46,6 +46,16 @@ bool FileExists(std::string_view name) {
   return attributes.ok() && (attributes.value & dos::attr::kDirectory) == 0;
 }
 
+std::optional<uint32_t> FileSizeOf(std::string_view name) {
+  const std::string path = RemoveSpaces(name);
+  if (path.empty()) return std::nullopt;
+  const dos::Outcome<dos::Handle> handle = dos::Open(path, dos::OpenMode(dos::kRead, dos::kDenyNone));
+  if (!handle.ok()) return std::nullopt;
+  const dos::Outcome<uint32_t> size = dos::FileSize(handle.value);
+  (void)dos::Close(handle.value);
+  return size.ok() ? std::optional<uint32_t>(size.value) : std::nullopt;
+}
+
 bool DirectoryExists(std::string_view path) {
   const std::string pattern =
       std::string(path) + (!path.empty() && path.back() == '\\' ? "*.*" : "\\*.*");

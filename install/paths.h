@@ -1,6 +1,8 @@
 // Paths and files as the installer tests them, in DOS form.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,8 @@ namespace install {
 // A file of that name (spaces removed, cut to 79 characters) exists; blank names
 // are never found. A drive that is not there holds no files.
 bool FileExists(std::string_view name);
+// The size of that file (spaces removed), none when it cannot be opened for reading.
+std::optional<uint32_t> FileSizeOf(std::string_view name);
 // A directory search of path + "\*.*" finds an entry or ends with no more files.
 bool DirectoryExists(std::string_view path);
 std::string FullPath(std::string_view path);

@@ -33,7 +33,7 @@ struct EntryValues {
 
 constexpr EntryValues kEntries[] = {
     {"VAULTIX.EXE", ""}, {"KELBOBL.COM", ""}, {"KELBOUBL.COM", ""}, {"USERDOC.TXT", ""},
-    {"README.1ST", ""},  {"DATA.", "..\\TAPE\\DATA"}, {"VAULTIX.CFG", ""},
+    {"README.1ST", ""},  {"DATA.", "DATA"}, {"VAULTIX.CFG", ""},
 };
 
 constexpr std::string_view kStartLines[] = {

@@ -21,6 +21,10 @@ bool WaitForFile(std::string_view file, bool wanted_present) {
   }
 }
 
+// The first entry of the list has no previous file: its name is blank, or only the
+// drive and root.
+bool NamesAFile(std::string_view file) { return !file.empty() && file.back() != '\\' && file.back() != ':'; }
+
 }  // namespace
 
 bool SwapDiskPrompt(char drive, int disk, std::string_view old_file, std::string_view new_file,
@@ -29,7 +33,8 @@ bool SwapDiskPrompt(char drive, int disk, std::string_view old_file, std::string
   const std::string letter(1, drive);
   DrawBox(box_colour, 26, 16, 28, 3, true, true);
   WriteAt("Remove Disk " + std::to_string(disk - 1) + " from Drive " + letter, box_colour, 27, 17);
-  const bool removed = !FileExists(old_file) || WaitForFile(old_file, false);
+  // The box stays up for at least one wait, even when the old disk is already out.
+  const bool removed = !NamesAFile(old_file) || WaitForFile(old_file, false);
   ClearBox(restore_colour, 26, 16, 28, 3);
   FlushKeys();
   if (!removed) return false;

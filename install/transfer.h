@@ -35,7 +35,10 @@ void ShowStatus(std::string_view text, std::string_view label, bool blinking);
 void CopyEntry(int n);
 
 constexpr int kJoinListMissing = 1001;
-constexpr int kJoinBadSignature = 1002;
+// The signature is wrong, or the parts cannot be joined as listed: a part named
+// twice, or a part that is the part list or the joined file itself (each part is
+// deleted once it is joined, and the joined file is created empty).
+constexpr int kJoinBadFormat = 1002;
 constexpr int kJoinPartMissing = 1003;
 constexpr std::string_view kPartListSignature = "Orvanne Software PARTSPAN Utility V1.00";
 constexpr std::size_t kJoinBlock = 4096;

@@ -16,8 +16,9 @@ namespace {
 
 constexpr size_t kLongestCommand = 124;
 
-// Whether the last run was ended through the hot key.
+// Whether the last run was ended through the hot key, and how it ended.
 bool last_run_interrupted = false;
+uint8_t last_exit_code = 0;
 
 }  // namespace
 
@@ -27,6 +28,7 @@ uint16_t SwapAndRun(std::string_view /*swap_file*/, uint8_t hot_key_shift_mask,
                     uint8_t hot_key_scan, uint16_t /*kilobytes*/, uint16_t /*identification*/,
                     uint16_t /*ems_allowed*/, uint16_t /*xms_allowed*/, std::string_view command) {
   last_run_interrupted = false;
+  last_exit_code = 0;
   if (command.size() > kLongestCommand) {
     return static_cast<uint16_t>(machine::dos::Error::InvalidFunction);
   }
@@ -41,9 +43,12 @@ uint16_t SwapAndRun(std::string_view /*swap_file*/, uint8_t hot_key_shift_mask,
     return static_cast<uint16_t>(outcome.start_error);
   }
   last_run_interrupted = outcome.interrupted;
+  last_exit_code = static_cast<uint8_t>(outcome.exit_code);
   return 0;
 }
 
 uint16_t SwapFinish() { return last_run_interrupted ? 0 : 1; }
+
+uint8_t SwapExitCode() { return last_exit_code; }
 
 }  // namespace platform

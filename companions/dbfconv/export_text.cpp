@@ -78,15 +78,16 @@ std::size_t ValueEnd(std::string_view line, std::size_t offset, std::size_t widt
   return IsDecimalNumber(line.substr(offset, run_on - offset)) ? run_on : end;
 }
 
-std::string ParseRecord(std::string_view line, std::vector<Field>& fields, std::vector<std::string>& values) {
+// Reads a line at the declared widths of the field list, so that a value running
+// past its column moves only the later columns of its own line.
+std::string ParseRecord(std::string_view line, const std::vector<Field>& fields, std::vector<std::string>& values) {
   std::size_t offset = 0;
-  for (Field& field : fields) {
+  for (const Field& field : fields) {
     const bool last = &field == &fields.back();
     const std::size_t width = static_cast<std::size_t>(field.width);
     const std::size_t end = last ? offset + width : ValueEnd(line, offset, width);
     const std::string_view value = offset < line.size() ? line.substr(offset, end - offset) : std::string_view();
     values.emplace_back(value.substr(0, value.find_last_not_of(' ') + 1));
-    field.width = std::max(field.width, static_cast<int>(values.back().size()));
     offset = end;
     if (offset < line.size() && !last && line[offset] != ' ') {
       return "no blank after field " + field.name;
@@ -94,6 +95,16 @@ std::string ParseRecord(std::string_view line, std::vector<Field>& fields, std::
     ++offset;
   }
   if (line.size() + 1 > offset) return "line longer than a record";
+  return {};
+}
+
+// A field of the table is as wide as the widest value of any line.
+std::string WidenFields(const std::vector<std::string>& values, std::vector<Field>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const int width = static_cast<int>(values[i].size());
+    if (width > kMaxCharacterWidth) return "value too long for field " + fields[i].name;
+    fields[i].width = std::max(fields[i].width, width);
+  }
   return {};
 }
 
@@ -119,9 +130,11 @@ bool ParseExportText(std::string_view text, ExportTable& table, std::string& err
     error = "the field list is empty";
     return false;
   }
+  const std::vector<Field> declared = table.fields;
   for (++number; number < lines.size(); ++number) {
     std::vector<std::string> values;
-    error = ParseRecord(lines[number], table.fields, values);
+    error = ParseRecord(lines[number], declared, values);
+    if (error.empty()) error = WidenFields(values, table.fields);
     if (!error.empty()) {
       error = "line " + std::to_string(number + 1) + ": " + error;
       return false;

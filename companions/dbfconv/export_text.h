@@ -19,7 +19,7 @@ struct Field {
 };
 
 struct ExportTable {
-  std::vector<Field> fields;
+  std::vector<Field> fields;  // each as wide as the field list says or its widest value
   std::vector<std::vector<std::string>> records;  // values without trailing blanks
 };
 

@@ -7,12 +7,14 @@
 
 #include "companions/dbfconv/dbf_table.h"
 #include "companions/dbfconv/export_text.h"
+#include "companions/terminal_text/printable_text.h"
 #include "machine/dos/files.h"
 
 namespace {
 
+// Messages carry text from outside: the paths given and names from the export text.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "DBFCONV: %s\n", message.c_str());
+  std::fprintf(stderr, "DBFCONV: %s\n", companions::PrintableHostText(message).c_str());
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // A tape device read as the drive gives it: each read returns one block, a read of
 // 0 bytes is a filemark, and two filemarks in a row (or an error there) end the
 // recorded part of the tape. Each tape file is handed to the archive reader as one
-// stream; its first bytes are kept for the volume label.
+// stream; its first bytes are kept for the volume label. A stream that cannot space
+// forward (a pipe, a character device that is no tape drive) is read to each
+// archive's end, and must end soon after it.
 #include <archive.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -23,6 +25,11 @@ namespace {
 constexpr std::size_t kDeviceBlock = 256 * 1024;
 // Enough compressed bytes to hold a whole first compression block.
 constexpr std::size_t kLabelBytes = 4 * 1024 * 1024;
+// What may follow an archive's end in its tape file: the padding of its last record,
+// the rest of a compressed stream, the central directory of a zip. A stream that
+// goes on past this (such as /dev/zero, which reads as one empty tar archive after
+// another) holds no tape.
+constexpr std::size_t kMostAfterArchive = 64 * 1024 * 1024;
 
 struct TapeStream {
   int fd = -1;
@@ -78,16 +85,32 @@ bool StartVolume(TapeStream& stream, bool first, std::string& error) {
   return true;
 }
 
-// Moves past the filemark that ends the current tape file.
-void SkipRestOfVolume(TapeStream& stream) {
-  stream.block_pending = false;
-  if (stream.at_filemark) return;
-  mtop forward{MTFSF, 1};
-  if (ioctl(stream.fd, MTIOCTOP, &forward) != 0) {
-    while (read(stream.fd, stream.block.data(), stream.block.size()) > 0) {
-    }
+// Moves past the filemark that ends the current tape file, as a tape drive does.
+// False, with the stream as it was, where the device cannot.
+bool SpaceForward(TapeStream& stream) {
+  if (!stream.at_filemark) {
+    mtop forward{MTFSF, 1};
+    if (ioctl(stream.fd, MTIOCTOP, &forward) != 0) return false;
+    stream.at_filemark = true;
   }
-  stream.at_filemark = true;
+  stream.block_pending = false;
+  return true;
+}
+
+// Moves past the end of the current tape file once its archive has been read. False
+// when a stream that cannot space forward has not ended within kMostAfterArchive.
+bool SkipAfterArchive(TapeStream& stream) {
+  if (SpaceForward(stream)) return true;
+  stream.block_pending = false;
+  for (std::size_t skipped = 0; skipped <= kMostAfterArchive;) {
+    const ssize_t got = read(stream.fd, stream.block.data(), stream.block.size());
+    if (got <= 0) {
+      stream.at_filemark = true;
+      return true;
+    }
+    skipped += static_cast<std::size_t>(got);
+  }
+  return false;
 }
 
 bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {
@@ -134,13 +157,20 @@ bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, std::vect
       }
       return error.empty();
     }
-    if (choice.all || number == choice.number) {
+    const bool chosen = choice.all || number == choice.number;
+    // A volume passed over on a stream is read too: only its archive tells where
+    // the tape file may end.
+    if (chosen || !SpaceForward(stream)) {
       Volume volume;
       if (!ListVolume(stream, number, volume, error)) return false;
-      volumes.push_back(std::move(volume));
-      if (!choice.all) return true;
+      if (!SkipAfterArchive(stream)) {
+        error = "Volume " + std::to_string(number) + ": unreadable tape: " + device +
+                " goes on past the end of the archive";
+        return false;
+      }
+      if (chosen) volumes.push_back(std::move(volume));
     }
-    SkipRestOfVolume(stream);
+    if (!choice.all && number == choice.number) return true;
   }
 }
 

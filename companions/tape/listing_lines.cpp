@@ -2,14 +2,20 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+
+#include "companions/terminal_text/printable_text.h"
 
 namespace tape {
 namespace {
 
+using companions::Utf8Length;
+
 constexpr std::size_t kMaxTitle = 255 - 14;
-constexpr std::size_t kSizeColumns = 13;
+// The largest size that its 13 columns hold with the thousands separators.
+constexpr uint64_t kLargestSize = 9'999'999'999;
 
 // The code page 437 byte of one UTF-8 character, if it has one.
 std::optional<char> Cp437Of(std::string_view utf8) {
@@ -28,17 +34,6 @@ std::optional<char> Cp437Of(std::string_view utf8) {
   return output;
 }
 
-// The length of a well-formed multi-byte UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<uint8_t>(text[i]);
-  const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     if (static_cast<uint8_t>(text[i]) < 0x80) {
@@ -52,7 +47,9 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-// Text that is not UTF-8 is taken to be code page 437 already.
+// Text that is not UTF-8 is taken to be code page 437 already. The listing is code
+// page 437, in which 0x80-0x9F are letters (from "\x80" C cedilla on), not controls:
+// only C0 and DEL are replaced.
 std::string PrintableTitle(std::string_view title) {
   const bool utf8 = IsUtf8(title);
   std::string safe;
@@ -88,10 +85,9 @@ std::string GroupedNumber(uint64_t number) {
 }
 
 std::string FileLine(std::string_view short_name, uint64_t size, std::time_t modified) {
-  // Past 9,999,999,999 the separators give way to digits; past 13 digits the column is full.
-  std::string size_text = GroupedNumber(size);
-  if (size_text.size() > kSizeColumns) size_text = std::to_string(size);
-  if (size_text.size() > kSizeColumns) size_text = std::string(kSizeColumns, '9');
+  // A size that does not fit its columns is shown as the largest that does: wider
+  // text would move the date into the columns that readers take for the size.
+  const std::string size_text = GroupedNumber(std::min(size, kLargestSize));
   std::tm local{};
   localtime_r(&modified, &local);
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;

@@ -13,7 +13,8 @@ namespace tape {
 std::string TitleLine(std::string_view title);
 
 // "NAME    .EXT" in columns 1-12, the size right-aligned with thousands separators in
-// columns 14-26, then "  MM-DD-YY  hh:mma" in local time, hours 1-12.
+// columns 14-26 (at most 9,999,999,999, the most they hold), then "  MM-DD-YY  hh:mma"
+// in local time, hours 1-12.
 std::string FileLine(std::string_view short_name, uint64_t size, std::time_t modified);
 
 // 1234567 -> "1,234,567".

@@ -9,11 +9,14 @@
 #include "companions/tape/command_line.h"
 #include "companions/tape/search.h"
 #include "companions/tape/tape.h"
+#include "companions/terminal_text/printable_text.h"
 
 namespace {
 
+// Messages carry text from outside: paths, member names, the library's own texts
+// and words of the command line.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "TAPE: %s\n", message.c_str());
+  std::fprintf(stderr, "TAPE: %s\n", companions::PrintableHostText(message).c_str());
   return 1;
 }
 

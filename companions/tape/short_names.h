@@ -1,21 +1,12 @@
-// The 8.3 names under which the files of a volume are shown, made as VFAT makes
-// short names for long ones.
+// The 8.3 names under which the files of a volume are shown: the machine layer's
+// alias rule, so that a file on tape and the same file on disk get the same name.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "machine/dos/short_alias.h"
 
 namespace tape {
 
-// A name that DOS could hold as it is: at most 8 + 3 plain ASCII file-name characters.
-bool IsPlainShortName(std::string_view name);
-
-// The short names of the files of one directory, in the order given. A plain short
-// name is kept (upper case) unless another member already took it in another
-// spelling; every other name gets an alias "STEM~N.EXT" that no other name of the
-// directory has. The same name given twice (a file added to the archive again)
-// gets the same short name both times.
-std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& names);
+using machine::dos::IsPlainShortName;
+using machine::dos::ShortNamesOfDirectory;
 
 }  // namespace tape

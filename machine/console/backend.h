@@ -22,6 +22,8 @@ class ConsoleBackend {
   virtual void DiscardInput() = 0;
   virtual void Bell() = 0;
   virtual bool ReportsMouse() const = 0;
+  // Reports of the pointer's moves with no button down: on or off (mouse.h).
+  virtual void ReportMouseMotion(bool /*on*/) {}
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // Leaves the display for good: the last screen stays as text, then the report

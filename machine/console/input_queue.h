@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "machine/console/backend.h"
 #include "machine/console/key_decoder.h"
@@ -21,6 +22,7 @@ void ClearQueuedInput();
 // The mouse side (mouse.cpp).
 void ApplyMouseReport(const MouseReport& report);
 bool MousePressWaiting();
+uint64_t MouseReportCount();  // every report applied so far, moves included
 void ResetMouse();
 
 }  // namespace machine

@@ -83,4 +83,14 @@ bool StuffKey(KeyWord key) { return bios::PushKey(key); }
 
 bool WaitForInput(int timeout_ms) { return WaitUntil(InputWaiting, timeout_ms, InputWanted::kAny); }
 
+namespace {
+uint64_t reports_before_wait = 0;
+bool InputOrMouseReport() { return InputWaiting() || MouseReportCount() != reports_before_wait; }
+}  // namespace
+
+bool WaitForInputOrMouse(int timeout_ms) {
+  reports_before_wait = MouseReportCount();
+  return WaitUntil(InputOrMouseReport, timeout_ms, InputWanted::kAny);
+}
+
 }  // namespace machine

@@ -34,6 +34,8 @@ bool StuffKey(KeyWord key);  // INT 16h 05h: false when the buffer is full
 // Waits until a key or a mouse event is waiting; false when timeout_ms ran out
 // first (-1 waits for ever). The wait runs on the program's clock.
 bool WaitForInput(int timeout_ms = -1);
+// The same, but any mouse report (a move, a release) also ends the wait.
+bool WaitForInputOrMouse(int timeout_ms = -1);
 
 // The BIOS data area, segment 0040h. Offsets 17h (shift flags) and 1Ah-3Dh (the
 // buffer) are live; other offsets read as written.

@@ -13,16 +13,18 @@ namespace {
 MouseState state;
 std::deque<MousePress> presses;
 bool reports_seen = false;
+uint64_t report_count = 0;
 
 }  // namespace
 
 void ApplyMouseReport(const MouseReport& report) {
   reports_seen = true;
+  ++report_count;
   state.column = std::clamp(report.column, 1, kScreenColumns);
   state.row = std::clamp(report.row, 1, kScreenRows);
   if (report.action == MouseAction::kPress) {
     state.buttons = static_cast<uint8_t>(state.buttons | report.button);
-    presses.push_back(MousePress{report.button, state.column, state.row});
+    presses.push_back(MousePress{report.button, state.column, state.row, state.buttons});
   } else if (report.action == MouseAction::kRelease) {
     // SGR reports name the released button; X10 reports only say "released".
     state.buttons = report.button != 0 ? static_cast<uint8_t>(state.buttons & ~report.button) : 0;
@@ -30,6 +32,8 @@ void ApplyMouseReport(const MouseReport& report) {
 }
 
 bool MousePressWaiting() { return !presses.empty(); }
+
+uint64_t MouseReportCount() { return report_count; }
 
 void ResetMouse() {
   state = MouseState{};
@@ -56,5 +60,9 @@ std::optional<MousePress> TakeMousePress() {
   presses.pop_front();
   return press;
 }
+
+void DropMousePresses() { presses.clear(); }
+
+void ReportMouseMotion(bool on) { Backend().ReportMouseMotion(on); }
 
 }  // namespace machine

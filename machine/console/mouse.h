@@ -22,6 +22,7 @@ struct MousePress {
   uint8_t button = 0;   // one of button::k*
   int column = 1;
   int row = 1;
+  uint8_t held = 0;     // every button down once this one went down, itself included
 };
 
 // The driver counts as present when the terminal reports mouse events: its terminfo
@@ -33,5 +34,10 @@ MouseState ReadMouse();
 void SetMousePosition(int column, int row);
 // The oldest button press not yet taken.
 std::optional<MousePress> TakeMousePress();
+// Drops the presses not yet taken, without looking for new input.
+void DropMousePresses();
+// Asks the terminal to report the pointer's moves while no button is down too (mode
+// 1003), or to stop; moves with a button down are always reported. Off at start.
+void ReportMouseMotion(bool on);
 
 }  // namespace machine

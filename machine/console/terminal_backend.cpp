@@ -27,7 +27,9 @@ namespace {
 // An ESC with nothing after it for this long (real time) is the Esc key.
 constexpr int kEscapeTimeoutMs = 40;
 constexpr std::string_view kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
-constexpr std::string_view kMouseOff = "\x1B[?1006l\x1B[?1002l\x1B[?1000l";
+constexpr std::string_view kMouseOff = "\x1B[?1003l\x1B[?1006l\x1B[?1002l\x1B[?1000l";
+constexpr std::string_view kMotionOn = "\x1B[?1003h";
+constexpr std::string_view kMotionOff = "\x1B[?1003l";
 constexpr std::string_view kSmallNotice = "Vaultix needs a terminal of at least 80 x 25.";
 
 uint64_t bytes_written = 0;
@@ -117,6 +119,14 @@ class TerminalBackend : public ConsoleBackend {
 
   bool ReportsMouse() const override { return caps_.lists_mouse; }
 
+  void ReportMouseMotion(bool on) override {
+    if (on == motion_reports_) return;
+    motion_reports_ = on;
+    if (suspended_ || finished_) return;
+    Write(on ? kMotionOn : kMotionOff);
+    Flush();
+  }
+
   void Suspend() override {
     if (suspended_ || finished_) return;
     LeaveScreen();
@@ -158,6 +168,7 @@ class TerminalBackend : public ConsoleBackend {
     ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
     Write(caps_.enter_screen);
     Write(kMouseOn);
+    if (motion_reports_) Write(kMotionOn);
     QuerySize();
     painter_.Invalidate();
     notice_shown_ = false;
@@ -248,7 +259,7 @@ class TerminalBackend : public ConsoleBackend {
   ScreenPainter painter_;
   std::string pending_bytes_, output_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
-  bool notice_shown_ = false, suspended_ = false, finished_ = false;
+  bool notice_shown_ = false, suspended_ = false, finished_ = false, motion_reports_ = false;
 };
 
 void Start(int input_fd, int output_fd, const std::string& terminal_type) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
 #include "machine/dos/handle_table.h"
 #include "machine/dos/host_fs.h"
@@ -59,6 +60,8 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
   if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
     return FromErrno(errno);
   }
+  detail::ForgetDirectoryHolding(source.value.host_path);
+  detail::ForgetDirectoryHolding(target.value.host_path);
   SyncDirectoryOf(target.value.host_path);
   return Error::None;
 }

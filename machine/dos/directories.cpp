@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/drive_table.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
@@ -46,6 +47,7 @@ Error MakeDirectory(std::string_view path) {
   if (where.device != Device::kNone || where.exists) return Error::AccessDenied;
   if (where.name_error != Error::None) return where.name_error;
   if (mkdir(where.host_path.c_str(), 0777) != 0) return FromErrno(errno);
+  detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
 }
 
@@ -57,6 +59,8 @@ Error RemoveDirectory(std::string_view path) {
   if (where.names.empty()) return Error::AccessDenied;  // a drive's root
   if (IsCurrentDirectoryOfSomeDrive(where)) return Error::RemoveCurrentDirectory;
   if (rmdir(where.host_path.c_str()) != 0) return FromErrno(errno);
+  detail::ForgetDirectory(where.host_path);
+  detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
 }
 

@@ -1,5 +1,6 @@
 #include "machine/dos/drive_table.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
+#include "machine/dos/path_resolution.h"
 
 namespace machine::dos {
 namespace detail {
@@ -106,6 +108,9 @@ void SyncWorkingDirectory() {
 using detail::DriveState;
 
 void ResetDrives() {
+  // A write past the user's file size limit fails as a write to a full disk does,
+  // instead of ending the program; children inherit this.
+  signal(SIGXFSZ, SIG_IGN);
   detail::DriveTable& table = detail::Table();
   std::string working = host::WorkingDirectory();
   char best = 0;
@@ -150,12 +155,7 @@ Error SelectDrive(char letter) {
 Outcome<std::string> CurrentDirectory(char drive_letter) {
   DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);
   if (drive == nullptr) return Error::InvalidDrive;
-  std::string path;
-  for (const std::string& name : drive->directory) {
-    if (!path.empty()) path += '\\';
-    path += UpperAscii(name);
-  }
-  return path;
+  return detail::DosFormBelow(drive->root, drive->directory);
 }
 
 Outcome<int64_t> FreeSpace(char drive_letter) {

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/path_resolution.h"
@@ -24,6 +25,7 @@ Error Delete(std::string_view path) {
   std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
   if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
   if (std::remove(where.host_path.c_str()) != 0) return FromErrno(errno);
+  detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
 }
 
@@ -42,6 +44,8 @@ Error Rename(std::string_view from, std::string_view to) {
   if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
     return FromErrno(errno);
   }
+  detail::ForgetDirectoryHolding(source.value.host_path);
+  detail::ForgetDirectoryHolding(target.value.host_path);
   return Error::None;
 }
 

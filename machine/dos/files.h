@@ -3,9 +3,12 @@
 // A DOS path names a drive and a directory on the host: drive X is the host
 // directory in DOS_DRIVE_X; without any setting C: is the host root. "\" and "/"
 // both separate names. Existing entries are found by name without regard to case
-// (first match in name order); entries the system creates get DOS names in upper
-// case. The DOS current drive and directory are kept in step with the host working
-// directory, so that child programs start where DOS says they are.
+// after each name is cut to 8.3 as DOS cuts it; a host name that is no 8.3 name is
+// seen under an alias "NAME~N.EXT" numbered in host-name order within its directory.
+// A name holding a character DOS refuses gives PathNotFound. Entries the system
+// creates get DOS names in upper case. The DOS current drive and directory are kept
+// in step with the host working directory, so that child programs start where DOS
+// says they are.
 //
 // The devices NUL and PRN (also LPT1) are names in every directory, with any
 // extension; PRN writes to the sink of devices.h. Handles 0 to 2 are the process's
@@ -82,14 +85,19 @@ struct FindData {
   uint32_t size = 0;
   uint32_t date_time = 0;  // packed DOS date << 16 | time
   // Search state.
-  std::vector<std::string> pending;  // host entry names still to look at, the next last
+  struct Entry {
+    std::string dos_name;  // 8.3 name or alias
+    std::string host_name;
+  };
+  std::vector<Entry> pending;  // entries still to look at, the next last
   std::string host_directory;
   std::string pattern;
   uint8_t mask = 0;
 };
 // Normal files are always found, directories and hidden files only with their bit in
-// the mask; names that are not valid 8.3 names are never shown. NoMoreFiles when
-// nothing matches, PathNotFound when the directory does not exist.
+// the mask; every entry is shown under its 8.3 name or its alias, in the order of
+// those names. NoMoreFiles when nothing matches, PathNotFound when the directory
+// does not exist or the pattern is no DOS name (wildcards allowed).
 Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData& data);
 Error FindNext(FindData& data);
 

@@ -1,6 +1,7 @@
 // Directory search (INT 21h 4Eh/4Fh) over a host directory.
 #include <algorithm>
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/dos_time.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
@@ -19,17 +20,31 @@ bool MaskAdmits(uint8_t mask, uint8_t attributes) {
   return (attributes & kSpecial & ~mask) == 0;
 }
 
-bool TryEntry(const std::string& name, FindData& data) {
-  if (!IsValidShortName(name) || !WildcardMatch(data.pattern, name)) return false;
-  std::optional<host::EntryInfo> info = host::Inspect(host::Join(data.host_directory, name));
+bool TryEntry(const FindData::Entry& entry, FindData& data) {
+  if (!WildcardMatch(data.pattern, entry.dos_name)) return false;
+  std::optional<host::EntryInfo> info = host::Inspect(host::Join(data.host_directory, entry.host_name));
   if (!info) return false;
-  uint8_t attributes = detail::AttributesOf(name, *info);
+  uint8_t attributes = detail::AttributesOf(entry.host_name, *info);
   if (!MaskAdmits(data.mask, attributes)) return false;
-  data.name = UpperAscii(name);
+  data.name = entry.dos_name;
   data.attributes = attributes;
   data.size = info->is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(info->size, kLargestSize));
   data.date_time = PackDateTime(info->modified);
   return true;
+}
+
+// In the order of the DOS names, kept last to first, so the next entry is at the back.
+std::vector<FindData::Entry> PendingEntries(const detail::DirectoryNames& names, bool below_root) {
+  std::vector<FindData::Entry> entries;
+  entries.reserve(names.host_names.size() + 2);
+  for (std::size_t i = 0; i < names.host_names.size(); ++i) {
+    entries.push_back({names.short_names[i], names.host_names[i]});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FindData::Entry& a, const FindData::Entry& b) { return a.dos_name < b.dos_name; });
+  if (below_root) entries.insert(entries.begin(), {{".", "."}, {"..", ".."}});
+  std::reverse(entries.begin(), entries.end());
+  return entries;
 }
 
 }  // namespace
@@ -38,9 +53,10 @@ Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData&
   detail::PathTail tail = detail::SplitLastName(path_pattern);
   Outcome<detail::Location> directory = detail::Resolve(tail.directory);
   if (!directory.ok()) return directory.error;
-  if (!host::IsDirectory(directory.value.host_path)) return Error::PathNotFound;
-  Outcome<std::vector<std::string>> entries = host::ListDirectory(directory.value.host_path);
-  if (!entries.ok()) return entries.error;
+  if (!directory.value.exists || !host::IsDirectory(directory.value.host_path)) return Error::PathNotFound;
+  if (!tail.last.empty() && !IsValidPattern(tail.last)) return Error::PathNotFound;
+  Outcome<std::shared_ptr<const detail::DirectoryNames>> names = detail::NamesOf(directory.value.host_path);
+  if (!names.ok()) return names.error;
 
   data = FindData{};
   data.host_directory = directory.value.host_path;
@@ -48,29 +64,15 @@ Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData&
   data.mask = attribute_mask;
   // Volume labels do not exist; a search for one alone finds nothing.
   if (attribute_mask == attr::kVolume || tail.last.empty()) return Error::NoMoreFiles;
-  // In DOS name order, case variants of a name together with the one a lookup by
-  // that name finds first; kept last to first, so the next name is at the back.
-  data.pending = std::move(entries.value);
-  std::stable_sort(data.pending.begin(), data.pending.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return UpperAscii(a) < UpperAscii(b);
-                   });
-  if (!directory.value.names.empty()) {
-    data.pending.insert(data.pending.begin(), {".", ".."});
-  }
-  std::reverse(data.pending.begin(), data.pending.end());
+  data.pending = PendingEntries(*names.value, !directory.value.names.empty());
   return FindNext(data);
 }
 
 Error FindNext(FindData& data) {
   while (!data.pending.empty()) {
-    std::string name = std::move(data.pending.back());
+    FindData::Entry entry = std::move(data.pending.back());
     data.pending.pop_back();
-    // The other spellings of the name are out of DOS's reach.
-    while (!data.pending.empty() && UpperAscii(data.pending.back()) == UpperAscii(name)) {
-      data.pending.pop_back();
-    }
-    if (TryEntry(name, data)) return Error::None;
+    if (TryEntry(entry, data)) return Error::None;
   }
   return Error::NoMoreFiles;
 }

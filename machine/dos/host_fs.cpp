@@ -61,6 +61,12 @@ bool IsDirectory(const std::string& path) {
   return info && info->is_directory;
 }
 
+std::optional<DirectoryStamp> StampOf(const std::string& directory) {
+  struct stat st {};
+  if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return DirectoryStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_mtim};
+}
+
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path) {
   DIR* dir = opendir(path.c_str());
   if (dir == nullptr) return errno == ENOENT ? Error::PathNotFound : FromErrno(errno);

@@ -24,6 +24,19 @@ struct EntryInfo {
 std::optional<EntryInfo> Inspect(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// What tells one state of a directory's entries from another: any entry added,
+// removed or renamed changes the directory's modification time.
+struct DirectoryStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  std::timespec modified{};
+  bool operator==(const DirectoryStamp& other) const {
+    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+std::optional<DirectoryStamp> StampOf(const std::string& directory);
+
 // The names in a host directory in byte order, without "." and "..".
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path);
 

@@ -83,7 +83,8 @@ bool IsValidShortName(std::string_view name) {
 
 // DOS refuses a name with a character outside the file-name set (a second dot, a
 // blank, a wildcard or any other) while it parses the path, before it looks at the
-// disk, so the error is "path not found" whatever the call.
+// disk, so the error is "path not found" whatever the call. Characters past the cut
+// count too: a name with a blank anywhere in it is no DOS name.
 Outcome<std::string> ShortNameFor(std::string_view component) {
   if (IsDotName(component)) return std::string(component);
   while (!component.empty() && component.back() == '.') component.remove_suffix(1);
@@ -98,6 +99,14 @@ Outcome<std::string> ShortNameFor(std::string_view component) {
     name += UpperAscii(parts.extension.substr(0, kExtensionLength));
   }
   return name;
+}
+
+bool IsValidPattern(std::string_view pattern) {
+  std::string stand_in(pattern);
+  for (char& c : stand_in) {
+    if (c == '?' || c == '*') c = 'A';
+  }
+  return ShortNameFor(stand_in).ok();
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

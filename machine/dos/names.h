@@ -28,6 +28,9 @@ bool IsValidShortName(std::string_view name);
 // PathNotFound, as DOS refuses such a name while parsing the path.
 Outcome<std::string> ShortNameFor(std::string_view component);
 
+// A search pattern DOS takes: a name as above in which "?" and "*" may also stand.
+bool IsValidPattern(std::string_view pattern);
+
 // DOS wildcard match of a file name against a pattern, case-insensitive, in DOS's
 // FCB rules: both are taken as 8 + 3 characters, "*" fills the rest of its part with
 // "?", "?" also matches the blank padding. So "*" does not run into the extension,

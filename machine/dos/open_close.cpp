@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
 #include "machine/dos/handle_table.h"
@@ -113,6 +114,7 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
     if (info->is_directory || IsReadOnly(*info)) return Error::AccessDenied;
   }
   Outcome<Handle> handle = OpenHost(where.host_path, O_RDWR | O_CREAT | O_TRUNC, mode);
+  if (handle.ok() && !where.exists) detail::ForgetDirectoryHolding(where.host_path);
   if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
     // The new file is read-only from now on; this handle may still write it.
     struct stat st {};

@@ -1,5 +1,6 @@
 #include "machine/dos/path_resolution.h"
 
+#include "machine/dos/directory_names.h"
 #include "machine/dos/drive_table.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
@@ -15,6 +16,47 @@ bool HasDriveLetter(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && UpperAscii(path[0]) >= 'A' && UpperAscii(path[0]) <= 'Z';
 }
 
+// The host entry a directory shows under a DOS name; else the DOS name itself,
+// which is what DOS would create (and reaches an entry of a directory that cannot
+// be listed).
+std::string HostEntryFor(const std::string& directory, const std::string& dos_name) {
+  std::optional<std::string> entry = HostNameOf(directory, dos_name);
+  return entry ? *entry : dos_name;
+}
+
+// Moves names one step along a directory component; false when it leads nowhere.
+bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component) {
+  if (component == ".") return true;
+  if (component == "..") {
+    if (names.empty()) return false;
+    names.pop_back();
+    return true;
+  }
+  Outcome<std::string> dos_name = ShortNameFor(component);
+  if (!dos_name.ok()) return false;
+  std::string directory = HostPathBelow(drive, names);
+  std::string entry = HostEntryFor(directory, dos_name.value);
+  if (!host::IsDirectory(host::Join(directory, entry))) return false;
+  names.push_back(std::move(entry));
+  return true;
+}
+
+void ResolveLastName(const DriveState& drive, std::string_view component, Location& location) {
+  std::string directory = HostPathBelow(drive, location.names);
+  location.device = DeviceNamed(component);
+  Outcome<std::string> dos_name = ShortNameFor(component);
+  if (!dos_name.ok()) {
+    location.name_error = dos_name.error;
+    location.names.emplace_back(component);
+    return;
+  }
+  std::string entry = HostEntryFor(directory, dos_name.value);
+  location.exists = location.device == Device::kNone && host::Inspect(host::Join(directory, entry));
+  location.names.push_back(std::move(entry));
+}
+
+}  // namespace
+
 std::vector<std::string_view> SplitComponents(std::string_view path) {
   std::vector<std::string_view> components;
   std::size_t start = 0;
@@ -27,50 +69,22 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   return components;
 }
 
-// Moves names one step along a directory component; false when it leads nowhere.
-bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component) {
-  if (component == ".") return true;
-  if (component == "..") {
-    if (names.empty()) return false;
-    names.pop_back();
-    return true;
-  }
-  std::string directory = HostPathBelow(drive, names);
-  std::optional<std::string> entry = LookupEntry(directory, component);
-  if (!entry || !host::IsDirectory(host::Join(directory, *entry))) return false;
-  names.push_back(*entry);
-  return true;
-}
-
-void ResolveLastName(const DriveState& drive, std::string_view component, Location& location) {
-  std::string directory = HostPathBelow(drive, location.names);
-  location.device = DeviceNamed(component);
-  std::optional<std::string> entry = LookupEntry(directory, component);
-  if (!entry) {
-    Outcome<std::string> short_name = ShortNameFor(component);
-    if (!short_name.ok()) {
-      location.name_error = short_name.error;
-      entry = std::string(component);
-    } else {
-      entry = LookupEntry(directory, short_name.value);
-      if (!entry) entry = short_name.value;
+Outcome<std::string> DosFormBelow(const std::string& root, const std::vector<std::string>& names) {
+  std::string path;
+  std::string directory = root;
+  for (const std::string& name : names) {
+    std::optional<std::string> dos_name = DosNameOf(directory, name);
+    if (!dos_name) {
+      // Not there (yet): the name DOS would give it.
+      Outcome<std::string> cut = ShortNameFor(name);
+      if (!cut.ok()) return cut.error;
+      dos_name = cut.value;
     }
+    if (!path.empty()) path += '\\';
+    path += *dos_name;
+    directory = host::Join(directory, name);
   }
-  location.exists = location.device == Device::kNone && host::Inspect(host::Join(directory, *entry));
-  location.names.push_back(*entry);
-}
-
-}  // namespace
-
-std::optional<std::string> LookupEntry(const std::string& host_directory, std::string_view name) {
-  if (host::Inspect(host::Join(host_directory, name))) return std::string(name);
-  Outcome<std::vector<std::string>> entries = host::ListDirectory(host_directory);
-  if (!entries.ok()) return std::nullopt;
-  std::string wanted = UpperAscii(name);
-  for (const std::string& entry : entries.value) {
-    if (entry.size() == wanted.size() && UpperAscii(entry) == wanted) return entry;
-  }
-  return std::nullopt;
+  return path;
 }
 
 Outcome<Location> Resolve(std::string_view dos_path) {
@@ -137,14 +151,12 @@ Outcome<std::string> AbsolutePath(std::string_view dos_path) {
   Outcome<detail::Location> location = detail::Resolve(dos_path);
   if (!location.ok()) return location.error;
   if (location.value.name_error != Error::None) return location.value.name_error;
-  std::string path = std::string(1, location.value.drive) + ":";
-  for (const std::string& name : location.value.names) path += "\\" + UpperAscii(name);
-  if (location.value.names.empty()) path += '\\';
-  return path;
+  const detail::DriveState* drive = detail::FindDrive(location.value.drive);
+  Outcome<std::string> below = detail::DosFormBelow(drive->root, location.value.names);
+  if (!below.ok()) return below.error;
+  return std::string(1, location.value.drive) + ":\\" + below.value;
 }
 
-// Keeps the host's spelling of each name, so that the DOS form leads back to the
-// same host entry even where names differ only in case.
 Outcome<std::string> DosPathOf(std::string_view host_path) {
   std::string canonical = host::Canonical(host_path);
   char best = 0;
@@ -162,11 +174,13 @@ Outcome<std::string> DosPathOf(std::string_view host_path) {
     }
   }
   if (best == 0) return Error::PathNotFound;
-  std::string rest = canonical.substr(best_length);
-  if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-  std::string path = std::string(1, best) + ":\\";
-  for (char c : rest) path += c == '/' ? '\\' : c;
-  return path;
+  std::vector<std::string> names;
+  for (std::string_view name : detail::SplitComponents(std::string_view(canonical).substr(best_length))) {
+    names.emplace_back(name);
+  }
+  Outcome<std::string> below = detail::DosFormBelow(detail::FindDrive(best)->root, names);
+  if (!below.ok()) return below.error;
+  return std::string(1, best) + ":\\" + below.value;
 }
 
 }  // namespace machine::dos

@@ -1,5 +1,6 @@
 // From a DOS path to the host entry it names: drive letter, "\" and "/", "." and
-// "..", names looked up without regard to case, new names in their DOS form.
+// "..", each name cut to 8.3 and looked up among the DOS names of its directory
+// (aliases included), new names in their DOS form.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@ namespace machine::dos::detail {
 struct Location {
   char drive = 0;
   std::vector<std::string> names;  // host names below the drive root; the last may be new
+                                   // (or, with name_error, the name as given)
   std::string host_path;
   bool exists = false;             // the last name is an existing host entry
   Error name_error = Error::None;  // why the last name can be neither found nor created
@@ -26,9 +28,12 @@ struct Location {
 // last name may be missing, then it stands for the entry DOS would create.
 Outcome<Location> Resolve(std::string_view dos_path);
 
-// The host entry of a directory matching a name: the name itself when it exists as
-// written, else the first entry in name order equal to it without regard to case.
-std::optional<std::string> LookupEntry(const std::string& host_directory, std::string_view name);
+// The DOS form of host names below a drive's root, "DIR\SUB": each existing entry
+// under its 8.3 name or alias, a missing one as DOS would name it.
+Outcome<std::string> DosFormBelow(const std::string& root, const std::vector<std::string>& names);
+
+// The components of a DOS path, split at "\" and "/".
+std::vector<std::string_view> SplitComponents(std::string_view path);
 
 // The DOS attributes of a host entry: directory, or archive and (without write
 // permission) read-only; hidden when the host name starts with ".".

@@ -51,9 +51,10 @@ const std::string& LastChildOutput();
 
 // Runs the program with its console taken over instead of relayed: what it writes
 // goes to on_output as it comes (CR LF line ends, as a terminal gives them), and
-// whenever it waits for input it is answered with the given text. Its terminal does
-// not echo, so the answers do not show in the output. The screen and the keyboard
-// are left alone.
+// whenever it waits for input it is answered once: a read in line (canonical) mode
+// with the answer and a line end, a read in raw mode with the answer alone. Its
+// terminal does not echo, so the answers do not show in the output. The screen and
+// the keyboard are left alone.
 //
 // "Waits for input": a process of the child's session blocked in read(2) on its
 // terminal with nothing typed ahead, as /proc/PID/syscall shows; for a process
@@ -61,7 +62,7 @@ const std::string& LastChildOutput();
 // silence.
 struct CapturedConsole {
   std::function<void(std::string_view)> on_output;
-  std::string answer = "Y\r";
+  std::string answer = "Y";
 };
 ChildOutcome RunChildCaptured(std::string_view dos_program,
                               const std::vector<std::string>& arguments,

@@ -1,8 +1,10 @@
 // RunChildCaptured: the child's terminal taken over, its questions answered.
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 #include "machine/process/child.h"
 #include "machine/process/child_launch.h"
@@ -17,6 +19,16 @@ constexpr int kPollMs = 20;
 int MillisecondsSince(std::chrono::steady_clock::time_point start) {
   auto elapsed = std::chrono::steady_clock::now() - start;
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+// A read in line mode gets the answer as a typed line, ended as the Enter key ends
+// it; a read in raw mode gets the answer alone, so nothing is left over for the
+// next read. The mode is the terminal's at the moment of the read.
+std::string AnswerFor(int terminal, const std::string& answer) {
+  termios modes{};
+  if (tcgetattr(terminal, &modes) != 0 || (modes.c_lflag & ICANON) == 0) return answer;
+  const bool enter_ends_lines = (modes.c_iflag & ICRNL) != 0 && (modes.c_iflag & IGNCR) == 0;
+  return answer + (enter_ends_lines ? "\r" : "\n");
 }
 
 }  // namespace
@@ -47,7 +59,7 @@ ChildOutcome RunChildCaptured(std::string_view dos_program,
     if (deliver(child.ReadAvailable())) {
       last_activity = std::chrono::steady_clock::now();
     } else if (child.PendingInput() == 0 && watch.Waiting(MillisecondsSince(last_activity))) {
-      child.Type(console.answer);
+      child.Type(AnswerFor(child.slave(), console.answer));
       watch.Answered();
       last_activity = std::chrono::steady_clock::now();
     }

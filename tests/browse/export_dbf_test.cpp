@@ -38,6 +38,10 @@ const fs::path kCompanions = fs::path(VAULTIX_BUILD_DIR) / "dos";
 const std::string kFieldList =
     "FILE       C 12 0\r\nSIZE       C  9 0\r\nDESC       C 32 0\r\nVOLUME     C 23 0\r\nSTOP\r\n";
 const std::string kUnfit = "Error - Catalog name unfit for the DBF converter!";
+const std::string kNotCreated = "Error - DBF file not created!";
+// How a stand-in converter ends well: it makes the table it is given (empty).
+const std::string kMakeTheTable =
+    "t=$(printf '%s' \"${4#C:}\" | tr '\\\\' /)\nmkdir -p \"$(dirname \"$t\")\" && : > \"$t\"\n";
 
 // A catalog record as the table should hold it: the four fields without the
 // blanks a reader strips.
@@ -90,12 +94,12 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 std::string Stripped(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 // The records as dbfread decodes them in code page 437, given back as its bytes.
-std::vector<Row> ReadWithDbfread(const fs::path& table) {
+std::vector<Row> ReadWithDbfread(const fs::path& table, int size_width = 9) {
   const std::string script =
       "import sys, dbfread\n"
       "t = dbfread.DBF(sys.argv[1], encoding='cp437', char_decode_errors='strict')\n"
       "assert [(f.name, f.type, f.length) for f in t.fields] == "
-      "[('FILE', 'C', 12), ('SIZE', 'C', 9), ('DESC', 'C', 32), ('VOLUME', 'C', 23)]\n"
+      "[('FILE', 'C', 12), ('SIZE', 'C', " + std::to_string(size_width) + "), ('DESC', 'C', 32), ('VOLUME', 'C', 23)]\n"
       "for r in t: sys.stdout.buffer.write(('\\x1f'.join(r.values()) + '\\n').encode('cp437'))\n"
       "sys.stdout.buffer.write(b'end\\n')\n";
   const std::string out =
@@ -150,8 +154,8 @@ class ExportDbfTest : public ::testing::Test {
     sandbox_.WriteFile(data_name + ".DTA", records);
     sandbox_.WriteFile(data_name + ".IND", titles);
   }
-  // COMSPEC names a stand-in that only notes its arguments, one a line.
-  void RecordTheCommand(const std::string& body = "") {
+  // COMSPEC names a stand-in that notes its arguments, one a line, then runs body.
+  void RecordTheCommand(const std::string& body = kMakeTheTable) {
     sandbox_.WriteFile("REC.COM", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " +
                                       ShellQuote(sandbox_.Host("args.log").string()) + "\n" + body);
     fs::permissions(sandbox_.Host("REC.COM"), fs::perms::owner_all);
@@ -220,7 +224,8 @@ TEST_F(ExportDbfTest, TheConverterCommandLine) {
 TEST_F(ExportDbfTest, ANameTooLongForTheCommandKeepsTheTextAndRunsNothing) {
   // 51 characters give a command of 123, 52 one of 125.
   for (const std::size_t length : {51u, 52u}) {
-    const std::string directory = "DATA\\" + std::string(length - 5 - 9, 'D');
+    // DOS names stay within 8 characters, so the length comes from the depth.
+    const std::string directory = "DATA\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\DDDDDDDD\\" + std::string(length - 50, 'D');
     const std::string name = directory + "\\TAPES" + std::to_string(length).substr(0, 2) + "N";
     ASSERT_EQ(name.size(), length);
     std::string host = name;
@@ -249,9 +254,9 @@ TEST_F(ExportDbfTest, ANameOutsideTheFileNameSetNeverReachesTheCommandLine) {
     ExpectMessage(RunDbfConverter, kUnfit);
   }
   EXPECT_FALSE(fs::exists(sandbox_.Host("args.log"))) << "nothing run";
-  catalog::CurrentDataName = "C:DATA\\T~1$#!.X";
+  catalog::CurrentDataName = "C:DATA\\T~1$#!X";
   RunDbfConverter();
-  EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nC:DATA\\T~1$#!.X.TXT\nC:DATA\\T~1$#!.X.DBF\n");
+  EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nC:DATA\\T~1$#!X.TXT\nC:DATA\\T~1$#!X.DBF\n");
 }
 
 TEST_F(ExportDbfTest, OpenFailuresShowTheirMessageAndRunNothing) {
@@ -285,12 +290,54 @@ TEST_F(ExportDbfTest, TheHotKeyEndsTheProgramWithExitCodeOne) {
   EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nDATA\\TAPES.TXT\nDATA\\TAPES.DBF\n");
 }
 
-TEST_F(ExportDbfTest, AnOrdinaryEndReturnsToTheMenu) {
+TEST_F(ExportDbfTest, AConversionThatMakesNoTableIsToldOnRowTwentyFour) {
   WriteCatalog("DATA/TAPES", kRecords, kTitles);
-  RecordTheCommand("exit 3\n");
+  // The real converter, which cannot put its table where a directory stands.
+  fs::create_directory(sandbox_.Host("DATA/TAPES.DBF"));
+  ExpectMessage(ExportDbf, kNotCreated);
+  EXPECT_TRUE(fs::is_directory(sandbox_.Host("DATA/TAPES.DBF"))) << machine::LastChildOutput();
+  fs::remove(sandbox_.Host("DATA/TAPES.DBF"));
+  struct Case {
+    std::string what;
+    std::string converter;
+  };
+  const std::vector<Case> cases = {
+      {"it ends with an error code", "exit 3\n"},
+      {"it ends well but writes no table", "exit 0\n"},
+      {"it writes a table but ends with an error code", kMakeTheTable + "exit 1\n"},
+  };
+  for (const Case& c : cases) {
+    RecordTheCommand(c.converter);
+    ExpectMessage(ExportDbf, kNotCreated);
+    EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(kRows)) << c.what;
+    fs::remove(sandbox_.Host("DATA/TAPES.DBF"));
+  }
+  // With a key to give, the command returns to the menu.
+  QueueKey(machine::key::kEnter);
   EXPECT_NO_THROW(ExportDbf());
-  EXPECT_FALSE(fs::exists(sandbox_.Host("DATA/TAPES.DBF")));
-  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(kRows));
+  EXPECT_EQ(PendingKeys(), 0u);
+}
+
+// The size of a file of 1 GB or more fills more than its nine columns; the table is
+// made wherever such a record stands.
+TEST_F(ExportDbfTest, ABigFileBeforeTheOthersStillGivesTheTable) {
+  WriteCatalog("DATA/TAPES", Record("HUGE.IMG ", 2147483647, "disk image", 1) + kRecords, kTitles);
+  ExportDbf();
+  std::vector<Row> rows = {{"HUGE.IMG", "2147483647", "disk image", "Short"}};
+  rows.insert(rows.end(), kRows.begin(), kRows.end());
+  EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF"), 10), rows) << machine::LastChildOutput();
+}
+
+// A CR, LF or Ctrl-Z in a name or a description would split or end the text that the
+// converter reads: each is written as a blank.
+TEST_F(ExportDbfTest, LineBreaksAndEndOfFileMarksInARecordBecomeBlanks) {
+  WriteCatalog("DATA/TAPES",
+               Record("A\rB\nC\x1A.TXT ", 7, "one\r\ntwo\x1Athree", 0) + Record("LAST.TXT ", 9, "\x1A", 1),
+               Title("Vol\r\none") + Title("Two"));
+  ExportDbf();
+  const std::vector<Row> rows = {{"A B C .TXT", "7", "one  two three", "Vol  one"}, {"LAST.TXT", "9", "", "Two"}};
+  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(rows));
+  EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF")), rows) << machine::LastChildOutput();
 }
 
 }  // namespace

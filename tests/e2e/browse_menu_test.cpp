@@ -30,7 +30,8 @@ std::string ReadBytes(const fs::path& path) {
 class BrowseInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vaultix-e2e-browse-XXXXXX").string();
+    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+    std::string pattern = (fs::temp_directory_path() / "vbXXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     cms_ = directory_ / "cms";
     fs::create_directories(cms_ / "DATA");

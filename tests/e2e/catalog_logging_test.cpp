@@ -24,7 +24,8 @@ std::string ReadBytes(const fs::path& path) {
 class CatalogLoggingInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vaultix-e2e-log-XXXXXX").string();
+    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+    std::string pattern = (fs::temp_directory_path() / "vlXXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     fs::create_directories(directory_ / "cms" / "DATA");
     std::ofstream(directory_ / "VAULTIX.CFG", std::ios::binary) << (directory_ / "cms").string() << "\r\n";

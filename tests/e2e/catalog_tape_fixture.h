@@ -105,7 +105,8 @@ inline std::string ProgramPath() { return std::string(VAULTIX_BUILD_DIR) + "/bin
 class CatalogTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vaultix-e2e-cat-XXXXXX").string();
+    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+    std::string pattern = (fs::temp_directory_path() / "vcXXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     UseCmsDirectory(directory_ / "cms");
     fs::create_directories(directory_ / "tape");

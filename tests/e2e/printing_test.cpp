@@ -48,7 +48,8 @@ class PrintingInTerminal : public ::testing::Test {
     for (const char* program : {"bin/vaultix", "dos/COMMAND.COM", "dos/DBFCONV.EXE"}) {
       ASSERT_TRUE(fs::exists(build / program)) << "build " << program << " first";
     }
-    char pattern[] = "/tmp/vx-print-XXXXXX";
+    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+    char pattern[] = "/tmp/vpXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;
     fs::create_directories(directory_ / "cms" / "DATA");

@@ -46,7 +46,7 @@ void ExpectOneEnterAndOneLeave(const std::string& bytes) {
 class Scratch {
  public:
   Scratch() {
-    char pattern[] = "/tmp/screen-stream-XXXXXX";
+    char pattern[] = "/tmp/vsXXXXXX";
     path_ = mkdtemp(pattern);
   }
   ~Scratch() {

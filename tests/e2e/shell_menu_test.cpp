@@ -12,7 +12,8 @@ namespace {
 class CatalogProgramInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaultix-e2e-XXXXXX").string();
+    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vmXXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(directory_ / "cms" / "DATA");
   }

@@ -44,7 +44,7 @@ TEST(ProductBlock, MarkersAndFieldsSitAtTheirOffsets) {
   EXPECT_EQ(block[7583], 0x13);
   EXPECT_EQ(block[7587], 0x71);
   EXPECT_EQ(block[6545 + 1], ' ');  // StartScreen line 1 begins with spaces
-  EXPECT_EQ(ReadText(block, {static_cast<uint16_t>(90 + 5 * 96 + 13), 40}), PadRight("..\\TAPE\\DATA", 40));
+  EXPECT_EQ(ReadText(block, {static_cast<uint16_t>(90 + 5 * 96 + 13), 40}), PadRight("DATA", 40));
   EXPECT_EQ(block[90 + 6 * 96 + 95], 'C');
 }
 

@@ -101,9 +101,22 @@ TEST_F(ChildTest, NinetyCharactersWithoutALineEnd) {
   EXPECT_EQ(Text(80, 12, 1), "o");  // the 90th character would be column 91
 }
 
-TEST_F(ChildTest, QuestionsAreAnsweredWithY) {
-  Script("ASK.EXE", "printf 'Overwrite (y/n)? '; read answer; [ \"$answer\" = Y ] && exit 0; exit 5");
-  EXPECT_EQ(RunCaptured(2, 12, "C:\\ASK.EXE"), 0);
+// Each read gets "Y" once: a line reader as a line, a key reader in raw mode alone,
+// so nothing is left over for its next question. The exit code counts the answers
+// that were not "Y".
+TEST_F(ChildTest, EachQuestionIsAnsweredOnceWithY) {
+  const struct {
+    std::string name;
+    std::string read;
+  } cases[] = {
+      {"LINES.EXE", "read answer"},
+      {"KEYS.EXE", "stty -icanon min 1; answer=$(dd bs=1 count=1 2>/dev/null)"},
+  };
+  for (const auto& c : cases) {
+    Script(c.name, "wrong=0; for n in 1 2 3; do printf 'Overwrite FILE.%s (y/n)? ' $n; " + c.read +
+                       "; [ \"$answer\" = Y ] || wrong=$((wrong + 1)); done; exit $wrong");
+    EXPECT_EQ(RunCaptured(2, 12, "C:\\" + c.name), 0) << c.name;
+  }
 }
 
 TEST_F(ChildTest, AProgramThatDoesNotStartLeavesTheLine) {
@@ -119,18 +132,24 @@ std::string Slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST_F(ChildTest, ASelfExtractingArchiveOverwritesWithTheAnsweredQuestion) {
+// The archive asks before replacing each file that is there already.
+TEST_F(ChildTest, ASelfExtractingArchiveOverwritesWithTheAnsweredQuestions) {
   drive_->MakeFile("BUILD/DATA.TXT", "new contents\n");
+  drive_->MakeFile("BUILD/MORE.TXT", "more new contents\n");
+  drive_->MakeFile("BUILD/FRESH.TXT", "fresh\n");
   const std::string build = drive_->Host("BUILD").string();
-  const std::string command = "cd '" + build + "' && zip -q x.zip DATA.TXT && cat /usr/bin/unzipsfx x.zip > X.EXE" +
-                              " && zip -q -A X.EXE && chmod 755 X.EXE";
+  const std::string command = "cd '" + build + "' && zip -q x.zip DATA.TXT MORE.TXT FRESH.TXT" +
+                              " && cat /usr/bin/unzipsfx x.zip > X.EXE && zip -q -A X.EXE && chmod 755 X.EXE";
   ASSERT_EQ(std::system(command.c_str()), 0);
   drive_->MakeFile("TARGET/DATA.TXT", "old contents\n");
+  drive_->MakeFile("TARGET/MORE.TXT", "more old contents\n");
   std::filesystem::copy_file(drive_->Host("BUILD/X.EXE"), drive_->Host("TARGET/X.EXE"));
   std::filesystem::permissions(drive_->Host("TARGET/X.EXE"), std::filesystem::perms::owner_all);
   ASSERT_EQ(machine::dos::ChangeDirectory("C:\\TARGET"), machine::dos::Error::None);
   EXPECT_EQ(RunCaptured(2, 12, "C:\\TARGET\\X.EXE"), 0);
   EXPECT_EQ(Slurp(drive_->Host("TARGET/DATA.TXT")), "new contents\n");
+  EXPECT_EQ(Slurp(drive_->Host("TARGET/MORE.TXT")), "more new contents\n");
+  EXPECT_EQ(Slurp(drive_->Host("TARGET/FRESH.TXT")), "fresh\n");
   EXPECT_EQ(Text(2, 12, 79), std::string(79, ' '));
 }
 

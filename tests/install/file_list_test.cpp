@@ -2,6 +2,14 @@
 // refusal, a failed copy and the closing questions.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "install/config_values.h"
 #include "install/driver.h"
 #include "install/keys.h"
@@ -31,18 +39,33 @@ class FileListTest : public install::testing::InstallRun {
   }
 };
 
-TEST_F(FileListTest, TheProductsSevenEntriesGoIntoTapeAndTapeData) {
+// DATA goes beside the programs, whatever the target.
+TEST_F(FileListTest, TheProductsSevenEntriesGoIntoTheTargetAndItsData) {
+  const struct {
+    std::string typed;  // empty: the offered C:\TAPE
+    std::string directory;
+  } cases[] = {{"", "TAPE"}, {"C:\\VLT", "VLT"}, {"C:\\APPS\\CAT", "APPS/CAT"}};
   MakeProductDiskette();
-  // The path and "Change To Application Directory?"; the closing message waits.
-  EXPECT_THROW(Install({key::kEnter, kSuccessWindowKey, key::kEnter}), headless::KeysExhausted);
-  EXPECT_EQ(MessageLine(), "Installation Complete - Press any key to continue");
-  for (const char* name : {"VAULTIX.EXE", "KELBOBL.COM", "KELBOUBL.COM", "USERDOC.TXT", "README.1ST",
-                           "VAULTIX.CFG"})
-    EXPECT_EQ(Contents(target_->Host(std::string("TAPE/") + name)), std::string("contents of ") + name) << name;
-  EXPECT_EQ(Contents(target_->Host("TAPE/DATA/DATA")), "place holder");
-  EXPECT_EQ(machine::dos::CurrentDrive(), 'C');
-  EXPECT_EQ(machine::dos::CurrentDirectory('C').value, "TAPE");
-  EXPECT_EQ(RemoveSpaces(FieldText(kDefaultTarget)), "C:\\TAPE");
+  for (const auto& c : cases) {
+    fs::remove_all(target_->Host("TAPE"));
+    if (!c.typed.empty()) headless::QueueKey(key::Function(5));
+    for (char typed : c.typed) headless::QueueKey(Key(typed));
+    // The path and "Change To Application Directory?"; the closing message waits.
+    EXPECT_THROW(Install({key::kEnter, kSuccessWindowKey, key::kEnter}), headless::KeysExhausted) << c.directory;
+    EXPECT_EQ(MessageLine(), "Installation Complete - Press any key to continue") << c.directory;
+    for (const char* name : {"VAULTIX.EXE", "KELBOBL.COM", "KELBOUBL.COM", "USERDOC.TXT", "README.1ST",
+                             "VAULTIX.CFG"})
+      EXPECT_EQ(Contents(target_->Host(c.directory + "/" + name)), std::string("contents of ") + name)
+          << c.directory << " " << name;
+    EXPECT_EQ(Contents(target_->Host(c.directory + "/DATA/DATA")), "place holder") << c.directory;
+    EXPECT_EQ(Installed("TAPE"), c.directory == "TAPE") << c.directory;
+    EXPECT_EQ(machine::dos::CurrentDrive(), 'C');
+    std::string dos_directory = c.directory;
+    std::replace(dos_directory.begin(), dos_directory.end(), '/', '\\');
+    EXPECT_EQ(machine::dos::CurrentDirectory('C').value, dos_directory);
+    EXPECT_EQ(RemoveSpaces(FieldText(kDefaultTarget)), "C:\\" + dos_directory);
+    LoadBuiltInConfig();
+  }
   EXPECT_FALSE(fs::exists(target_->Host("CONFIG.SYS")));
   EXPECT_FALSE(fs::exists(target_->Host("AUTOEXEC.BAT")));
 }
@@ -119,6 +142,71 @@ TEST_F(FileListTest, ACopyThatLeavesNothingBehindIsAFailedStep) {
   EXPECT_TRUE(install::Run().step_failed);
   EXPECT_FALSE(Installed("TAPE/TWO.TXT"));
   EXPECT_EQ(MessageLine(), Trim(FieldText(kFooterLine)));
+}
+
+// A 2 MB disk mounted over the target drive's directory for one test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(fs::path where) : where_(std::move(where)) {
+    if (mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=2m") == 0) {
+      mounted_ = true;
+    } else {
+      why_not_ = std::strerror(errno);
+    }
+    machine::dos::ResetDrives();
+  }
+  ~SmallDisk() {
+    if (!mounted_) return;
+    fs::current_path("/");  // the run leaves the current directory on the disk
+    if (umount(where_.c_str()) != 0) umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& why_not() const { return why_not_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
+// A copy cut short by a full disk is a failed step, wherever in the list the disk
+// fills up; a list that fits, an empty file included, still succeeds.
+TEST_F(FileListTest, AFileCutShortByAFullDiskStopsTheList) {
+  SmallDisk disk(target_->Host(""));
+  if (!disk.mounted()) GTEST_SKIP() << "a 2 MB tmpfs cannot be mounted as C: (" << disk.why_not() << ")";
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  const struct {
+    std::vector<std::pair<std::string, std::size_t>> files;
+    std::string error;  // empty: the list succeeds
+  } cases[] = {
+      {{{"VAULTIX.EXE", 3 * kMegabyte}, {"README.1ST", 100}, {"VAULTIX.CFG", 10}},
+       "Error - Cannot copy VAULTIX.EXE to C:\\TAPE"},
+      {{{"FIRST.DAT", kMegabyte}, {"SECOND.DAT", 3 * kMegabyte / 2}, {"THIRD.DAT", 100}},
+       "Error - Cannot copy SECOND.DAT to C:\\TAPE"},
+      {{{"ONE.DAT", kMegabyte}, {"EMPTY.DAT", 0}, {"TWO.DAT", 100 * 1024}}, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(target_->Host("TAPE"));
+    std::vector<install::testing::Entry> entries;
+    for (const auto& [name, size] : c.files) {
+      diskette_->MakeFile(name, std::string(size, 'v'));
+      entries.push_back({name});
+    }
+    SetEntries({entries[0], entries[1], entries[2]});
+    if (c.error.empty()) {
+      EXPECT_THROW(Install({key::kEnter, kSuccessWindowKey, key::kEnter}), headless::KeysExhausted);
+      EXPECT_EQ(MessageLine(), "Installation Complete - Press any key to continue");
+      for (const auto& [name, size] : c.files) EXPECT_EQ(fs::file_size(target_->Host("TAPE/" + name)), size) << name;
+      continue;
+    }
+    // The path; the error box waits.
+    EXPECT_THROW(Install({key::kEnter}), headless::KeysExhausted) << c.error;
+    EXPECT_NE(headless::RowText(20).find(c.error), std::string::npos) << Screen();
+    EXPECT_EQ(Screen().find("Successfully"), std::string::npos) << Screen();
+    EXPECT_FALSE(Installed("TAPE/" + c.files[2].first)) << c.error;
+  }
 }
 
 TEST_F(FileListTest, AnEmptyFileListEndsWithTheAbortMessages) {

@@ -8,6 +8,7 @@
 #include "headless_screen.h"
 #include "install/prompts.h"
 #include "install/screen.h"
+#include "machine/console/clock.h"
 #include "machine/console/key_codes.h"
 #include "temp_drive.h"
 
@@ -37,6 +38,22 @@ TEST_F(SwapDiskTest, WithoutAnOldFileOnlyTheNewDiskIsAwaited) {
   drive_->MakeFile("DISK2.TAG");
   EXPECT_TRUE(SwapDiskPrompt('A', 2, "", "A:\\DISK2.TAG", 0x70, 0x13));
   EXPECT_TRUE(BoxesGone());
+}
+
+// Each box waits at least once, so it can be read; only the first entry of a list,
+// which has no previous file, skips the "Remove Disk" box.
+TEST_F(SwapDiskTest, EachBoxStaysUpForAtLeastOneWait) {
+  const struct {
+    const char* old_file;
+    uint64_t waited_ms;
+  } cases[] = {{"", 3000}, {"A:\\", 3000}, {"A:\\DISK1.TAG", 6000}};
+  drive_->MakeFile("DISK2.TAG");  // the old disk is already out, the new one in
+  for (const auto& c : cases) {
+    const uint64_t start = machine::ClockMilliseconds();
+    EXPECT_TRUE(SwapDiskPrompt('A', 2, c.old_file, "A:\\DISK2.TAG", 0x70, 0x13)) << c.old_file;
+    EXPECT_EQ(machine::ClockMilliseconds() - start, c.waited_ms) << c.old_file;
+    EXPECT_TRUE(BoxesGone()) << c.old_file;
+  }
 }
 
 TEST_F(SwapDiskTest, EscWhileTheOldDiskIsInGivesFalseWithoutThePlacePrompt) {

@@ -95,14 +95,21 @@ TEST_F(TransferTest, EachSixtyFourKilobytesOfAPartShowOneDot) {
   }
 }
 
-TEST_F(TransferTest, AWrongSignatureOrAMissingPartStopsTheList) {
+// A list whose parts cannot all be joined (a part named twice, or named as the list
+// or the joined file) is refused before anything is fetched, as a wrong signature is.
+TEST_F(TransferTest, ABadPartListOrAMissingPartStopsTheList) {
+  constexpr const char* kInvalid = "Invalid file format for \"split\" file";
   const struct {
     std::string list;
     std::initializer_list<machine::KeyWord> keys;  // up to the box that waits
     const char* shown;
     int row;
   } cases[] = {
-      {PartList("Orvanne Software PARTSPAN utility V1.00", {"P.1"}), {}, "Invalid file format for \"split\" file", 20},
+      {PartList("Orvanne Software PARTSPAN utility V1.00", {"P.1"}), {}, kInvalid, 20},
+      {PartList(kPartListSignature, {"P.1", "P.1"}), {}, kInvalid, 20},
+      {PartList(kPartListSignature, {"P.1", "P.2", "p.1"}), {}, kInvalid, 20},
+      {PartList(kPartListSignature, {"P.1", "JOINED.DAT"}), {}, kInvalid, 20},
+      {PartList(kPartListSignature, {"P.SI", "P.1"}), {}, kInvalid, 20},
       {PartList(kPartListSignature, {"P.1", "P.2"}), {}, "Insert disk containing A:\\P.2  (Disk:2)", 17},
   };
   for (const auto& c : cases) {
@@ -111,8 +118,8 @@ TEST_F(TransferTest, AWrongSignatureOrAMissingPartStopsTheList) {
     diskette_->MakeFile("AFTER.TXT");
     fs::remove_all(target_->Host("TAPE"));
     SetEntries({{"P.SI"}, {"AFTER.TXT"}});
-    EXPECT_THROW(RunList(c.keys), headless::KeysExhausted);
-    EXPECT_NE(headless::RowText(c.row).find(c.shown), std::string::npos) << headless::RowText(c.row);
+    EXPECT_THROW(RunList(c.keys), headless::KeysExhausted) << c.list;
+    EXPECT_NE(headless::RowText(c.row).find(c.shown), std::string::npos) << c.list << headless::RowText(c.row);
     // The error box or Esc at the diskette box, then the key after the failed list.
     RunList({key::kEscape, kBeepKey, key::kEnter});
     EXPECT_FALSE(list_ok_);
@@ -120,6 +127,17 @@ TEST_F(TransferTest, AWrongSignatureOrAMissingPartStopsTheList) {
     EXPECT_FALSE(Installed("TAPE/JOINED.DAT"));
     EXPECT_TRUE(Installed("TAPE/P.SI"));  // kept when gathering failed
   }
+}
+
+// Esc at the swap for the part list stops the entry before its parts are looked for.
+TEST_F(TransferTest, EscAtTheSwapForAPartListJoinsNothing) {
+  diskette_->MakeFile("ONE.TXT");
+  SetEntries({{"ONE.TXT"}, {"P.SI"}});
+  // The swap's beep, Esc at "Remove Disk 1", the beep after the list, its key.
+  RunList({kBeepKey, key::kEscape, kBeepKey, key::kEnter});
+  EXPECT_FALSE(list_ok_);
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+  EXPECT_EQ(Screen().find("File not found"), std::string::npos) << Screen();
 }
 
 TEST_F(TransferTest, ASelfExtractingArchiveIsRunAndErased) {

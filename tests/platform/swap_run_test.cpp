@@ -24,7 +24,8 @@ const fs::path kTestChild =
     fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine" / "process" / "process_test_child";
 
 // A scratch directory as the DOS current directory, COMSPEC naming the built
-// command interpreter (its host path is a DOS path on the default drive setting).
+// command interpreter (by the DOS paths of their host paths on the default drive
+// setting).
 class SwapRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,8 +38,9 @@ class SwapRunTest : public ::testing::Test {
     directory_ = pattern;
     machine::dos::ResetDrives();
     machine::StartHeadless();
-    ASSERT_EQ(machine::dos::ChangeDirectory(directory_.string()), machine::dos::Error::None);
-    machine::dos::SetEnvironment("COMSPEC", kCommandCom.string());
+    ASSERT_EQ(machine::dos::ChangeDirectory(machine::dos::DosPathOf(directory_.string()).value),
+              machine::dos::Error::None);
+    machine::dos::SetEnvironment("COMSPEC", machine::dos::DosPathOf(kCommandCom.string()).value);
   }
   void TearDown() override {
     machine::dos::ChangeDirectory("/");
@@ -105,7 +107,8 @@ TEST_F(SwapRunTest, CommandsOfUpTo124CharactersRun) {
 
 TEST_F(SwapRunTest, AComspecThatCannotStartRunsNothing) {
   WriteFile("RUN.BAT", "@ECHO OFF\r\nECHO ran> OUT.TXT\r\n");
-  for (std::string comspec : {std::string("C:\\NOSUCH\\COMMAND.COM"), directory_.string()}) {
+  const std::string directory = machine::dos::DosPathOf(directory_.string()).value;
+  for (std::string comspec : {std::string("C:\\NOSUCH\\COMMAND.COM"), directory}) {
     machine::dos::SetEnvironment("COMSPEC", comspec);
     EXPECT_NE(Run("RUN.BAT"), 0) << comspec;
     EXPECT_NE(SwapFinish(), 0) << comspec;

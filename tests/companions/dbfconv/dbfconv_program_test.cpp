@@ -7,6 +7,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using companions_test::ControlBytes;
 using companions_test::FileText;
 using companions_test::Quoted;
 using companions_test::RunProgram;
@@ -22,11 +23,12 @@ const std::vector<std::string> kFieldNames = {"FILE", "SIZE", "DESC", "VOLUME"};
 using Records = std::vector<std::vector<std::string>>;
 
 std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
+  if (text.size() < width) text.resize(width, ' ');
   return text;
 }
 
-// A data line as the catalog writes it: the last column not padded.
+// A data line as the catalog writes it: a value too long for its column written
+// whole, the last column not padded.
 std::string DataLine(const std::vector<std::string>& values) {
   return Padded(values[0], 12) + " " + Padded(values[1], 9) + " " + Padded(values[2], 32) + " " + values[3];
 }
@@ -130,20 +132,43 @@ TEST_F(DbfConverter, EveryFieldOfEveryRecordArrives) {
   EXPECT_EQ(DataDirectory(), (std::vector<std::string>{"TAPES.DBF", "TAPES.TXT"}));
 }
 
-// A size of ten digits is written whole and pushes the rest of its line one column
-// to the right; the SIZE field widens to hold it and no other value moves.
-TEST_F(DbfConverter, ASizeTooLongForItsColumnWidensTheField) {
-  const auto run = Convert(kFieldList + DataLine({"SMALL.DAT", "5", "small", "Volume 1"}) + "\r\n" +
-                           "HUGE.DAT     2147483647 " + Padded("a big file", 32) + " Volume 2\r\n");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+// A size of ten digits (or a negative one of eleven, from a catalog whose sizes
+// wrapped) is written whole and pushes the rest of its own line to the right; the
+// SIZE field widens to hold it, wherever that line stands among the others.
+TEST_F(DbfConverter, ASizeTooLongForItsColumnWidensTheFieldWhereverItsLineStands) {
+  const std::vector<std::string> small = {"SMALL.DAT", "5", "small", "Volume 1"};
+  const std::vector<std::string> full = {"FULL.DAT", "999999999", std::string(32, 'd'), std::string(23, 'v')};
+  const std::vector<std::string> huge = {"HUGE.DAT", "2147483647", "a big file", "Volume 2"};
+  const std::vector<std::string> wrapped = {"WRAPPED.DAT", "-1073741824", std::string(32, 'w'), "Volume 3"};
+  struct Case {
+    std::string what;
+    Records records;
+    std::size_t size_width;
+  };
+  const std::vector<Case> cases = {
+      {"big first", {huge, small, full}, 10},
+      {"big in the middle", {small, huge, full}, 10},
+      {"big last", {small, full, huge}, 10},
+      {"two big ones apart", {wrapped, small, huge, full}, 11},
+  };
   const std::string script =
       "import sys, dbfread\n"
       "t = dbfread.DBF(sys.argv[1], encoding='cp437')\n"
       "print([f.length for f in t.fields])\n"
       "for r in t: print('|'.join(r.values()))\n";
-  const TempDirectory temp;
-  const auto read = RunProgram(temp.path(), "", "/usr/bin/python3", {"-c", script, Table().string()});
-  EXPECT_EQ(read.out, "[12, 10, 32, 23]\nSMALL.DAT|5|small|Volume 1\nHUGE.DAT|2147483647|a big file|Volume 2\n");
+  for (const Case& c : cases) {
+    std::string text = kFieldList;
+    std::string expected = "[12, " + std::to_string(c.size_width) + ", 32, 23]\n";
+    for (const auto& record : c.records) {
+      text += DataLine(record) + "\r\n";
+      expected += record[0] + "|" + record[1] + "|" + record[2] + "|" + record[3] + "\n";
+    }
+    const auto run = Convert(text);
+    ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.err;
+    const TempDirectory temp;
+    const auto read = RunProgram(temp.path(), "", "/usr/bin/python3", {"-c", script, Table().string()});
+    EXPECT_EQ(read.out, expected) << c.what << ": " << read.err;
+  }
 }
 
 TEST_F(DbfConverter, LinesEndingEarlyLeaveTheirLastFieldsBlank) {
@@ -163,6 +188,31 @@ TEST_F(DbfConverter, SecondExportReplacesTheTable) {
   ExpectTable({{"NEW.TXT", "2", "", "New"}});
 }
 
+// The messages name paths given on the command line and names from the text: their
+// control characters are shown as "?".
+TEST_F(DbfConverter, MessagesCarryNoControlCharacters) {
+  struct Case {
+    std::string what;
+    std::string text;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a field name", "\x1B]0;PWNED\x07 C 12 0\r\nSTOP\r\n",
+       "DBFCONV: DATA\\TAPES.TXT: line 1: bad field name \"?]0;PWNED?\"\n"},
+      {"a field type", "FILE       \x9B 12 0\r\nSTOP\r\n",
+       "DBFCONV: DATA\\TAPES.TXT: line 1: field type ? is not a character field\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Convert(c.text);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+  }
+  const auto missing = RunProgram(temp_.path(), "", kConverter, {"\x1B]0;PWNED\x07.TXT", "T.DBF"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("?]0;PWNED?.TXT"), std::string::npos) << missing.err;
+  EXPECT_EQ(ControlBytes(missing.err), "");
+}
+
 TEST_F(DbfConverter, BadInputGivesNoTableAndExitCodeOne) {
   const std::string good_line = DataLine({"A.B", "1", "", "V"}) + "\r\n";
   struct Case {
@@ -179,6 +229,7 @@ TEST_F(DbfConverter, BadInputGivesNoTableAndExitCodeOne) {
       {"field name too long", "FILENAMETOO C 12 0\r\nSTOP\r\n"},
       {"line longer than a record", kFieldList + good_line + DataLine({"A.B", "1", "", std::string(24, 'v')}) + "\r\n"},
       {"no blank between columns", kFieldList + "ABCDEFGHIJKLMNOP\r\n"},
+      {"a number wider than a table field holds", kFieldList + "A.B          " + std::string(300, '9') + "\r\n"},
   };
   for (const Case& c : cases) {
     const auto run = Convert(c.text);

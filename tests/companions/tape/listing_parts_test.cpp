@@ -1,11 +1,12 @@
 // The pieces of the listing that the end-to-end runs cannot reach easily: alias
-// numbering past nine, repeated members, long and non-ASCII titles, huge sizes and
-// the command-line forms.
+// numbering past nine, repeated members, long and non-ASCII titles, huge sizes, the
+// command-line forms and the host text of the messages.
 #include <gtest/gtest.h>
 
 #include "companions/tape/command_line.h"
 #include "companions/tape/listing_lines.h"
 #include "companions/tape/short_names.h"
+#include "companions/terminal_text/printable_text.h"
 
 namespace {
 
@@ -45,7 +46,27 @@ TEST(ListingLines, TitlesAreOneSafeLine) {
   EXPECT_EQ(tape::TitleLine("line\r\nbreak\x7F"), "Volume title: line??break?");
   EXPECT_EQ(tape::TitleLine("M\xC3\xA4rz \xE2\x82\xAC"), "Volume title: M\x84rz ?");  // UTF-8 to code page 437
   EXPECT_EQ(tape::TitleLine("M\x84rz"), "Volume title: M\x84rz");                    // already code page 437
+  EXPECT_EQ(tape::TitleLine("\xC2\x9B" "2J"), "Volume title: ?2J");  // a C1 control has no code page 437 letter
   EXPECT_EQ(tape::TitleLine(std::string(1000, 'T')).size(), 255u);
+}
+
+TEST(MessageText, KeepsHostCharactersButNoControls) {
+  struct Case {
+    std::string what;
+    std::string text;
+    std::string printable;
+  };
+  const std::vector<Case> cases = {
+      {"a title sequence", "\x1B]0;PWNED\x07 name", "?]0;PWNED? name"},
+      {"C0, NUL and DEL", std::string("a\tb\0c\x7F\r\n", 8), "a?b?c???"},
+      {"UTF-8 letters", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xBC \xC2\xA0", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xBC \xC2\xA0"},
+      {"C1 controls in UTF-8", "\xC2\x9B" "2J \xC2\x85 \xC2\x9D", "?2J ? ?"},
+      {"single bytes that are no UTF-8", "\x9B" "2J \xE9t\xE9", "?2J ?t?"},
+      {"overlong forms of C1 and ESC", "\xE0\x82\x9B \xC0\x9B \xC1\x9B", "??? ?? ??"},
+      {"surrogates and past U+10FFFF", "\xED\xA0\x80 \xF4\x90\x80\x80 \xF8\x88\x80\x80\x80", "??? ???? ?????"},
+      {"a character cut off at the end", "end\xE2\x82", "end??"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(companions::PrintableHostText(c.text), c.printable) << c.what;
 }
 
 TEST(ListingLines, SizesFillTheirColumns) {
@@ -55,8 +76,9 @@ TEST(ListingLines, SizesFillTheirColumns) {
     std::string columns;  // 14-26
   };
   const std::vector<Case> cases = {
-      {0, "            0"},          {999, "          999"},         {1000, "        1,000"},
-      {4294967295, "4,294,967,295"}, {12345678901, "  12345678901"}, {uint64_t{1} << 62, "9999999999999"},
+      {0, "            0"},           {999, "          999"},           {1000, "        1,000"},
+      {4294967295, "4,294,967,295"}, {9999999999, "9,999,999,999"},   {10000000000, "9,999,999,999"},
+      {12345678901, "9,999,999,999"}, {uint64_t{1} << 62, "9,999,999,999"}, {UINT64_MAX, "9,999,999,999"},
   };
   for (const Case& c : cases) {
     setenv("TZ", "UTC", 1);

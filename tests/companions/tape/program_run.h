@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,18 @@ inline std::string FileText(const std::filesystem::path& path) {
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The control characters of what a program printed, line ends (LF, CR LF) aside.
+inline std::string ControlBytes(const std::string& text) {
+  std::string found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    const bool line_end = text[i] == '\n' || text.compare(i, 2, "\r\n") == 0;
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) < 0xA0;
+    if (((c < 0x20 || c == 0x7F) && !line_end) || c1) found += text[i];
+  }
+  return found;
 }
 
 // Runs "cd DIRECTORY; [PREFIX] PROGRAM ARGS..." with sh; prefix is shell text

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using companions_test::ControlBytes;
 using companions_test::Quoted;
 using companions_test::RunProgram;
 using companions_test::TempDirectory;
@@ -131,6 +132,43 @@ TEST_F(TapeProgram, ControlCharactersInTitleArePrintedSafely) {
   EXPECT_EQ(Listing("bad.tar", {"search", "*.*"}).front(), "Volume title: Tab?here?CR");
 }
 
+// Names from the tape, the TAPE variable and the command line reach the terminal
+// with their control characters shown as "?", on standard output and on standard
+// error alike.
+TEST_F(TapeProgram, ControlCharactersFromOutsideNeverReachTheTerminal) {
+  const std::string retitle = "\x1B]0;PWNED\x07";
+  MakeFile(retitle + ".txt", 1);
+  MakeFile("csi\xC2\x9B" "2J.txt", 1);
+  MakeTar("tape/1.tar", retitle);
+  WriteFile(Root() / "tape" / ("z" + retitle + ".tar"), "not an archive\n");
+  struct Case {
+    std::string what;
+    std::string tape;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a volume's file name in a message", "tape", {"search", "*.*", "/s"}, "",
+       "TAPE: z?]0;PWNED?.tar: Unrecognized archive format\n"},
+      {"the label and member names in the listing", "tape", {"search", "*.*"},
+       "Volume title: ?]0;PWNED?\r\n__0_PW~1.TXT             1  07-04-23   3:07p\r\n"
+       "CSI_2J~1.TXT             1  07-04-23   3:07p\r\n",
+       ""},
+      {"the tape's path", "caf\xC3\xA9\x1B[2J\xC2\x9B", {"search", "*.*"}, "",
+       "TAPE: no tape at " + (Root() / "caf\xC3\xA9?[2J?").string() + ": No such file or directory\n"},
+      {"a word of the command line", "tape", {"search", "*.*", "\x1B[2J"}, "", "TAPE: more than one pattern: ?[2J\n"},
+      {"a switch", "tape", {"search", "*.*", "/\x9B" "2J"}, "", "TAPE: unknown switch /?2J\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Search(c.tape, c.args);
+    EXPECT_EQ(run.exit_code, c.out.empty() ? 1 : 0) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(ControlBytes(run.out + run.err), "") << c.what;
+  }
+}
+
 // An archive with one file, written with the archive library in the given format.
 void WriteArchive(const fs::path& path, int (*set_format)(archive*), const std::string& name, std::size_t size) {
   const std::time_t modified = 1688483220;  // 2023-07-04 15:07 UTC
@@ -148,6 +186,58 @@ void WriteArchive(const fs::path& path, int (*set_format)(archive*), const std::
   archive_write_data(writer, data.data(), data.size());
   archive_entry_free(entry);
   archive_write_free(writer);
+}
+
+// A pax member of the given size whose data is all hole but its last byte, so that
+// the archive stays small whatever the size.
+void WriteSparseArchive(const fs::path& path, const std::string& name, uint64_t size) {
+  archive* writer = archive_write_new();
+  archive_write_set_format_pax_restricted(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
+  archive_entry* entry = archive_entry_new();
+  archive_entry_set_pathname(entry, name.c_str());
+  archive_entry_set_filetype(entry, AE_IFREG);
+  archive_entry_set_perm(entry, 0644);
+  archive_entry_set_size(entry, static_cast<la_int64_t>(size));
+  archive_entry_sparse_add_entry(entry, static_cast<la_int64_t>(size - 1), 1);
+  archive_entry_set_mtime(entry, 1688483220, 0);  // 2023-07-04 15:07 UTC
+  EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK);
+  EXPECT_EQ(archive_write_data(writer, "x", 1), 1);
+  archive_entry_free(entry);
+  archive_write_free(writer);
+}
+
+// Sparse members: the sizes come from the headers and cost no disk. A size wider
+// than its 13 columns shows as the largest they hold, so the date keeps its place.
+TEST_F(TapeProgram, SizesTooWideForTheirColumnsShowAsTheLargestThatFits) {
+  struct Case {
+    std::string name;
+    uint64_t size;
+    std::string columns;
+  };
+  const std::vector<Case> cases = {
+      {"THREE.GB", uint64_t{3} << 30, "3,221,225,472"},
+      {"FITS.DAT", 9999999999, "9,999,999,999"},
+      {"PAST.DAT", 10000000000, "9,999,999,999"},
+      {"TEN.GB", uint64_t{10} << 30, "9,999,999,999"},
+  };
+  std::vector<std::string> expected = {"Volume title: Big files"};
+  std::string names;
+  for (const Case& c : cases) {
+    MakeFile(c.name, 0);
+    fs::resize_file(Root() / "src" / c.name, c.size);
+    Shell("TZ=UTC touch -d '2023-07-04 15:07' src/" + c.name);
+    names += " " + c.name;
+    expected.push_back((c.name + "            ").substr(0, 12) + " " + c.columns + "  07-04-23   3:07p");
+  }
+  fs::create_directories(Root() / "tape");
+  Shell("tar --sparse --format=gnu -cf tape/1.tar -V 'Big files' -C src" + names);
+  ASSERT_LT(fs::file_size(Root() / "tape/1.tar"), 1u << 20);
+  // Twenty terabytes are more than many file systems allow in one file.
+  WriteSparseArchive(Root() / "tape/2.tar", "TWENTY.TB", uint64_t{20} << 40);
+  expected.push_back("Volume title: 2.tar");
+  expected.push_back("TWENTY.TB    9,999,999,999  07-04-23   3:07p");
+  EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}), expected);
 }
 
 TEST_F(TapeProgram, ZipCpioSevenZipAndIsoVolumes) {
@@ -210,22 +300,65 @@ TEST_F(TapeProgram, LongAndStrangeNamesGetUniqueAliasesWithinTheirDirectory) {
                                            "HIDDEN~1", "A_B_C_~1.TXT"}));
 }
 
+// Shell text that writes what the commands give into the fifo "drive" in the
+// background; the open of the fifo is under the timeout too, so that the writer
+// never outlives a reader that did not come.
+std::string IntoTheDrive(const std::string& commands) {
+  return "timeout 60 sh -c " + Quoted("(" + commands + ") > drive 2>/dev/null") + " & ";
+}
+
 TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
   MakeFile("A.TXT", 7);
   MakeTar("labelled.tar.gz", "Streamed", "-czf");
   MakeTar("plain.tar", "");
   Shell("mkfifo drive");
   for (const auto& [archive, title] : {std::pair{"labelled.tar.gz", "Streamed"}, std::pair{"plain.tar", "Volume 1"}}) {
-    const auto run = RunProgram(Root(), "timeout 10 cat " + std::string(archive) + " > drive & TZ=UTC TAPE=drive", kTapeProgram,
+    const auto run = RunProgram(Root(), IntoTheDrive("cat " + std::string(archive)) + "TZ=UTC TAPE=drive", kTapeProgram,
                                 {"search", "*.*", "/s"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{std::string("Volume title: ") + title,
                                                         "A.TXT                    7  07-04-23   3:07p"}));
   }
-  const auto past_end = RunProgram(Root(), "timeout 10 cat plain.tar > drive & TAPE=drive", kTapeProgram,
+  const auto past_end = RunProgram(Root(), IntoTheDrive("cat plain.tar") + "TAPE=drive", kTapeProgram,
                                    {"search", "*.*", "/v=2"});
   EXPECT_EQ(past_end.exit_code, 1);
   EXPECT_EQ(past_end.out, "");
+}
+
+// Character devices that are no tape drive, and a pipe that never ends: the tape is
+// unreadable (or empty), told within a bounded read. /dev/zero reads as one empty tar
+// archive after another, without a filemark between them.
+TEST_F(TapeProgram, EndlessStreamsAreUnreadableTapes) {
+  MakeFile("A.TXT", 7);
+  MakeTar("plain.tar", "");
+  Shell("mkfifo drive");
+  struct Case {
+    std::string what;
+    std::string setting;  // shell text before the program
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero, first volume", "TAPE=/dev/zero", {"search", "*.*"}},
+      {"/dev/zero, every volume", "TAPE=/dev/zero", {"search", "*.*", "/s"}},
+      {"/dev/zero, a later volume", "TAPE=/dev/zero", {"search", "*.*", "/v=3"}},
+      {"/dev/full", "TAPE=/dev/full", {"search", "*.*", "/s"}},
+      {"/dev/urandom", "TAPE=/dev/urandom", {"search", "*.*", "/s"}},
+      {"/dev/null", "TAPE=/dev/null", {"search", "*.*", "/s"}},
+      {"an archive and then zeros without end", IntoTheDrive("cat plain.tar /dev/zero") + "TAPE=drive",
+       {"search", "*.*", "/s"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunProgram(Root(), c.setting + " timeout 60", kTapeProgram, c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_NE(run.err, "") << c.what;
+  }
+  // The padding that may follow an archive in its tape file is no fault.
+  const auto padded = RunProgram(Root(), IntoTheDrive("cat plain.tar; head -c 3000000 /dev/zero") + "TZ=UTC TAPE=drive",
+                                 kTapeProgram, {"search", "*.*", "/s"});
+  EXPECT_EQ(padded.exit_code, 0) << padded.err;
+  EXPECT_EQ(Lines(padded.out),
+            (std::vector<std::string>{"Volume title: Volume 1", "A.TXT                    7  07-04-23   3:07p"}));
 }
 
 TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {

@@ -64,14 +64,14 @@ class Environment : public testing::TempDriveTest {
 TEST_F(Environment, PathIsTheHostPathInDosFormThenTheCompanions) {
   setenv("PATH", (Host("bin") + ":relative/dir::" + Host("Tools")).c_str(), 1);
   Start();
-  EXPECT_EQ(GetEnvironment("PATH"), "D:\\bin;D:\\Tools;" + CompanionsInDosForm());
+  EXPECT_EQ(GetEnvironment("PATH"), "D:\\BIN;D:\\TOOLS;" + CompanionsInDosForm());
 }
 
 TEST_F(Environment, PathLeavesOutWhatNoDriveReaches) {
   setenv("DOS_DRIVE_C", "", 1);  // only D: is left
   setenv("PATH", ("/usr/bin:" + Host("bin")).c_str(), 1);
   Start();
-  std::string expected = "D:\\bin";
+  std::string expected = "D:\\BIN";
   if (DosPathOf(CompanionsDirectory()).ok()) expected += ";" + CompanionsInDosForm();
   EXPECT_EQ(GetEnvironment("PATH"), expected);
 }
@@ -89,7 +89,7 @@ TEST_F(Environment, ComspecInDosFormIsKeptAndAHostPathConverted) {
   EXPECT_EQ(GetEnvironment("COMSPEC"), "C:\\DOS\\COMMAND.COM");
   setenv("COMSPEC", Host("Tools/shell").c_str(), 1);
   Start();
-  EXPECT_EQ(GetEnvironment("COMSPEC"), "D:\\Tools\\shell");
+  EXPECT_EQ(GetEnvironment("COMSPEC"), "D:\\TOOLS\\SHELL");
   EXPECT_EQ(ChildValue("COMSPEC"), Host("Tools/shell"));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -157,11 +161,34 @@ TEST_F(FileIo, AttributesFollowTheHostEntry) {
   MakeFile("RO.TXT");
   MakeReadOnly("RO.TXT");
   MakeDirectories("DIR");
-  EXPECT_EQ(Attributes(".hidden").value, attr::kHidden | attr::kArchive);
+  EXPECT_EQ(Attributes("HIDDEN~1").value, attr::kHidden | attr::kArchive);  // ".hidden"
   EXPECT_EQ(Attributes("plain.txt").value, attr::kArchive);
   EXPECT_EQ(Attributes("RO.TXT").value, attr::kReadOnly | attr::kArchive);
   EXPECT_EQ(Attributes("DIR").value, attr::kDirectory);
   EXPECT_EQ(Attributes("NONE.TXT").error, Error::FileNotFound);
+}
+
+// Under a file size limit (ulimit -f) a write past it is the disk-full short count,
+// then the write error, and the program lives on to report it.
+TEST_F(FileIo, AWritePastTheFileSizeLimitIsAWriteError) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    ResetDrives();
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Outcome<Handle> handle = Create("BIG.DAT");
+    const std::vector<uint8_t> block(6000, 'x');
+    const bool short_count = handle.ok() && Write(handle.value, block).value == 4096u;
+    const bool write_error = handle.ok() && Write(handle.value, block).error == Error::DiskWriteError;
+    _exit(short_count && write_error ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::filesystem::file_size(Host("BIG.DAT")), 4096u);
 }
 
 TEST_F(FileIo, DateAndTimeRoundTrip) {

@@ -36,21 +36,25 @@ class Find : public testing::TempDriveTest {
 };
 
 
-
-TEST_F(Find, ShowsOnlyValidShortNamesAdmittedByTheMask) {
+TEST_F(Find, ShowsEveryEntryUnderItsShortNameAdmittedByTheMask) {
   struct Case {
     const char* pattern;
     uint8_t mask;
     Names expected;
   };
   const Case cases[] = {
-      {"*.*", 0, {"FILE1.TXT", "FILE2.TXT", "README"}},
-      {"*.*", attr::kHidden, {"FILE1.TXT", "FILE2.TXT", "README"}},
-      {"*.*", attr::kDirectory, {"FILE1.TXT", "FILE2.TXT", "README", "SUBDIR"}},
-      {"*.*", attr::kAll, {"FILE1.TXT", "FILE2.TXT", "README", "SUBDIR"}},
+      {"*.*", 0, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "LONGFI~1.TXT", "README"}},
+      {"*.*", attr::kHidden, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "HIDDEN~1", "LONGFI~1.TXT", "README"}},
+      {"*.*", attr::kDirectory, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "LONGFI~1.TXT", "README", "SUBDIR"}},
+      {"*.*", attr::kAll,
+       {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "HIDDEN~1", "LONGFI~1.TXT", "README", "SUBDIR"}},
       {"*", attr::kDirectory, {"README", "SUBDIR"}},
+      {"*", attr::kAll, {"HIDDEN~1", "README", "SUBDIR"}},
+      {"??????~1.*", 0, {"ARCHIV~1.GZ", "LONGFI~1.TXT"}},
+      {"longfi~1.txt", 0, {"LONGFI~1.TXT"}},
       {"FILE?.TXT", 0, {"FILE1.TXT", "FILE2.TXT"}},
       {"file1.txt", 0, {"FILE1.TXT"}},
+      {"FILE1.TXTX", 0, {"FILE1.TXT"}},  // cut to 8.3 like any name
       {"D:\\SUBDIR\\*.*", attr::kDirectory, {".", "..", "INNER.DTA"}},
       {"SUBDIR\\*.DTA", 0, {"INNER.DTA"}},
       {"\\subdir\\*.*", 0, {"INNER.DTA"}},
@@ -72,23 +76,44 @@ TEST_F(Find, ReportsSizeAttributesAndDate) {
 }
 
 TEST_F(Find, FailsWithTheDosErrors) {
+  MakeDirectories("Long Dir/DEEPER");
+  const std::pair<const char*, Error> cases[] = {
+      {"*.XYZ", Error::NoMoreFiles},
+      {"SUBDIR", Error::NoMoreFiles},  // a directory needs its bit
+      {"NOSUCH\\*.*", Error::PathNotFound},
+      {"FILE1.TXT\\*.*", Error::PathNotFound},
+      {"Q:\\*.*", Error::InvalidDrive},
+      {"Long File Name.txt", Error::PathNotFound},  // a blank is no file-name character
+      {"Long Dir\\*.*", Error::PathNotFound},
+      {"SUB*\\*.*", Error::PathNotFound},          // wildcards only in the last name
+      {"SUBDI?\\*.*", Error::PathNotFound},
+      {"*.*.*", Error::PathNotFound},
+      {"A+*.*", Error::PathNotFound},
+  };
   FindData data;
-  EXPECT_EQ(FindFirst("*.XYZ", 0, data), Error::NoMoreFiles);
+  for (const auto& [pattern, error] : cases) EXPECT_EQ(FindFirst(pattern, 0, data), error) << pattern;
   EXPECT_EQ(FindFirst("*.*", attr::kVolume, data), Error::NoMoreFiles);
-  EXPECT_EQ(FindFirst("SUBDIR", 0, data), Error::NoMoreFiles);  // a directory needs its bit
-  EXPECT_EQ(FindFirst("NOSUCH\\*.*", 0, data), Error::PathNotFound);
-  EXPECT_EQ(FindFirst("FILE1.TXT\\*.*", 0, data), Error::PathNotFound);
-  EXPECT_EQ(FindFirst("Q:\\*.*", 0, data), Error::InvalidDrive);
+  EXPECT_EQ(FindFirst("LONGDI~1\\*.*", attr::kDirectory, data), Error::None);
 }
 
-TEST_F(Find, ShowsANameOnceWhateverItsSpellings) {
-  MakeFile("Readme", "second");
+// "README" keeps its name; the other spellings, in host-name order, get aliases.
+TEST_F(Find, EverySpellingOfANameIsShownUnderItsOwnName) {
   MakeFile("readme", "third");
+  MakeFile("Readme", "second");
+  struct Case {
+    const char* name;
+    uint32_t size;
+  };
+  const Case expected[] = {{"README", 0}, {"README~1", 6}, {"README~2", 5}};
   FindData data;
-  ASSERT_EQ(FindFirst("READ*", 0, data), Error::None);
-  EXPECT_EQ(data.name, "README");
-  EXPECT_EQ(data.size, 0u);  // the entry a lookup of README finds
-  EXPECT_EQ(FindNext(data), Error::NoMoreFiles);
+  Error e = FindFirst("READ*", 0, data);
+  for (const Case& c : expected) {
+    ASSERT_EQ(e, Error::None) << c.name;
+    EXPECT_EQ(data.name, c.name);
+    EXPECT_EQ(data.size, c.size) << c.name;
+    e = FindNext(data);
+  }
+  EXPECT_EQ(e, Error::NoMoreFiles);
 }
 
 TEST_F(Find, SearchesTheCurrentDirectoryOfTheNamedDrive) {

@@ -63,6 +63,10 @@ TEST(ShortNameFor, UpperCasesAndCutsAsDosDoes) {
       {".", "."},
       {"..", ".."},
       {"x~1.$$$", "X~1.$$$"},
+      {"TAPEBACKUP", "TAPEBACK"},
+      {"TapeBackup.Catalog", "TAPEBACK.CAT"},
+      {"ABCDEFGHI.ABCD", "ABCDEFGH.ABC"},
+      {"\xE4nderungen.txt", "\xE4NDERUNG.TXT"},  // code page bytes are kept as they are
   };
   for (const auto& [component, expected] : cases) {
     Outcome<std::string> result = ShortNameFor(component);
@@ -72,10 +76,20 @@ TEST(ShortNameFor, UpperCasesAndCutsAsDosDoes) {
 }
 
 TEST(ShortNameFor, RefusesForbiddenCharactersAsPathNotFound) {
-  for (const char* component : {"a+b", "a b", "a;b", "a<b", "a|b", "a.b.c", ".profile", "*.txt",
-                                "what?", "a[1]", "a=b", "a,b", "\x01x", ""}) {
+  for (const char* component : {"a+b", "a b", "a;b", "a<b", "a>b", "a|b", "a\"b", "a/b", "a]", "a.b.c",
+                                ".profile", "...", "*.txt", "what?", "a[1]", "a=b", "a,b", "\x01x", "x\x1F",
+                                "", "LONGNAME X.TXT", "A.TX+"}) {
     EXPECT_EQ(ShortNameFor(component).error, Error::PathNotFound) << component;
   }
+}
+
+TEST(IsValidPattern, TakesWildcardsWhereANameCouldStand) {
+  const std::pair<const char*, bool> cases[] = {
+      {"*.*", true},   {"*", true},      {"*.", true},      {"??????~1.*", true}, {"TAPE????.111", true},
+      {".", true},     {"..", true},     {"A B*", false},   {"*.*.*", false},     {"A+*", false},
+      {"[A]*", false}, {".*", false},    {"*;*", false},
+  };
+  for (const auto& [pattern, valid] : cases) EXPECT_EQ(IsValidPattern(pattern), valid) << pattern;
 }
 
 TEST(UpperAscii, FoldsOnlyAsciiLetters) {

@@ -15,7 +15,7 @@ TEST_F(PathResolution, FindsExistingEntriesWithoutRegardToCase) {
       {"data\\myfile.DTA", "Data/MyFile.dta"},
       {"DATA/MYFILE.DTA", "Data/MyFile.dta"},
       {"D:\\DATA\\MyFile.dta", "Data/MyFile.dta"},
-      {"\\long directory name\\SOME.LONG.FILE.NAME", "Long Directory Name/some.long.file.name"},
+      {"\\longdi~1\\SOMELO~1.NAM", "Long Directory Name/some.long.file.name"},
       {"data\\.\\..\\Data\\myfile.dta", "Data/MyFile.dta"},
   };
   for (const auto& [dos, host] : cases) {
@@ -25,11 +25,31 @@ TEST_F(PathResolution, FindsExistingEntriesWithoutRegardToCase) {
   }
 }
 
-TEST_F(PathResolution, PrefersTheExactNameThenTheFirstInNameOrder) {
-  MakeFile("aB");
+// "aB" sorts before "ab": it keeps the name, "ab" is seen under an alias.
+TEST_F(PathResolution, SpellingsOfOneNameAreTheFirstInNameOrderAndAliases) {
   MakeFile("ab");
-  EXPECT_EQ(HostPath("aB").value, Host("aB"));
-  EXPECT_EQ(HostPath("AB").value, Host("aB"));  // "aB" sorts before "ab"
+  MakeFile("aB");
+  EXPECT_EQ(HostPath("ab").value, Host("aB"));
+  EXPECT_EQ(HostPath("AB").value, Host("aB"));
+  EXPECT_EQ(HostPath("ab~1").value, Host("ab"));
+}
+
+// A directory made under a long name is found again by the same long name, one
+// level down as well.
+TEST_F(PathResolution, EveryComponentIsCutAsDosCutsIt) {
+  ASSERT_EQ(MakeDirectory("TAPEBACKUP"), Error::None);
+  ASSERT_TRUE(HostExists("TAPEBACK"));
+  ASSERT_EQ(MakeDirectory("D:\\TapeBackup\\Catalogs.data"), Error::None);
+  const std::pair<const char*, const char*> cases[] = {
+      {"TAPEBACKUP\\X", "TAPEBACK/X"},
+      {"D:\\TAPEBACKUP\\CATALOGS.DATA\\Volume1.list", "TAPEBACK/CATALOGS.DAT/VOLUME1.LIS"},
+      {"tapebackupXYZ\\catalogs.dat.\\x", "TAPEBACK/CATALOGS.DAT/X"},
+      {"TAPEBACK.\\X", "TAPEBACK/X"},
+  };
+  for (const auto& [dos, host] : cases) EXPECT_EQ(HostPath(dos).value, Host(host)) << dos;
+  EXPECT_EQ(AbsolutePath("TapeBackup\\catalogs.data").value, "D:\\TAPEBACK\\CATALOGS.DAT");
+  ASSERT_EQ(ChangeDirectory("TAPEBACKUP\\CATALOGS.DATA"), Error::None);
+  EXPECT_EQ(CurrentDirectory().value, "TAPEBACK\\CATALOGS.DAT");
 }
 
 TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
@@ -47,6 +67,7 @@ TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
 TEST_F(PathResolution, ReportsDosErrors) {
   MakeFile("FILE.TXT");
   MakeDirectories("SUB");
+  MakeDirectories("bk ace/CMS");
   const std::pair<const char*, Error> cases[] = {
       {"Q:\\FILE.TXT", Error::InvalidDrive},
       {"NOSUCH\\FILE.TXT", Error::PathNotFound},
@@ -55,6 +76,13 @@ TEST_F(PathResolution, ReportsDosErrors) {
       {"SUB\\..\\..\\FILE.TXT", Error::PathNotFound},
       {"A+B.TXT", Error::PathNotFound},
       {"SUB\\A B", Error::PathNotFound},
+      {"bk ace\\CMS", Error::PathNotFound},  // never the host directory with the blank
+      {"BK ACE\\CMS\\X", Error::PathNotFound},
+      {"SU?\\X", Error::PathNotFound},
+      {"*\\FILE.TXT", Error::PathNotFound},
+      {"SUB\\A.B.C", Error::PathNotFound},
+      {"SUB\\.PROFILE", Error::PathNotFound},
+      {"...\\FILE.TXT", Error::PathNotFound},
   };
   for (const auto& [dos, error] : cases) EXPECT_EQ(HostPath(dos).error, error) << dos;
   EXPECT_EQ(Open("NOSUCH.TXT", OpenMode(kRead, kDenyNone)).error, Error::FileNotFound);
@@ -63,10 +91,14 @@ TEST_F(PathResolution, ReportsDosErrors) {
   EXPECT_EQ(Create("A;B").error, Error::PathNotFound);
 }
 
-TEST_F(PathResolution, ExistingHostNamesOutsideTheDosSetStayReachable) {
+TEST_F(PathResolution, HostNamesOutsideTheDosSetAreReachedByTheirAliases) {
   MakeFile("a b+c.txt", "x");
-  Outcome<Handle> handle = Open("A B+C.TXT", OpenMode(kRead, kDenyNone));
+  EXPECT_EQ(Open("A B+C.TXT", OpenMode(kRead, kDenyNone)).error, Error::PathNotFound);
+  Outcome<Handle> handle = Open("AB_C~1.TXT", OpenMode(kRead, kDenyNone));
   ASSERT_TRUE(handle.ok());
+  uint8_t byte = 0;
+  EXPECT_EQ(Read(handle.value, {&byte, 1}).value, 1u);
+  EXPECT_EQ(byte, 'x');
   Close(handle.value);
 }
 
@@ -86,7 +118,7 @@ TEST_F(PathResolution, HostRootIsDriveCWithoutSettings) {
   MakeFile("Sub/x");
   // D: is the deeper match for the directory, but C: still reaches it by host path.
   EXPECT_EQ(HostPath("C:" + Host("Sub/X")).value, Host("Sub/x"));
-  EXPECT_EQ(DosPathOf(Host("Sub/x")).value, "D:\\Sub\\x");
+  EXPECT_EQ(DosPathOf(Host("Sub/x")).value, "D:\\SUB\\X");
   setenv("DOS_DRIVE_C", "", 1);
   ResetDrives();
   EXPECT_FALSE(DriveExists('C'));

@@ -38,7 +38,8 @@ class TempDriveTest : public ::testing::Test {
   static std::string Variable(char letter) { return std::string("DOS_DRIVE_") + letter; }
 
   static std::filesystem::path MakeTempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaultix-dos-XXXXXX").string();
+    // An 8.3 name, so that C: reaches it by its host path too.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vdXXXXXX").string();
     char* made = mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr);
     return std::filesystem::canonical(pattern);

@@ -1,5 +1,5 @@
-// Runs the test child program headless, with the default drive setting, so that its
-// host path is also its DOS path.
+// Runs the test child program headless, with the default drive setting, under the
+// DOS path of its host file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 namespace machine {
 
 inline const std::string kTestChild = PROCESS_TEST_CHILD;
+
+// The test child as DOS names it (its long file name under its alias).
+inline std::string DosTestChild() { return dos::DosPathOf(kTestChild).value; }
 
 class ChildTest : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 // A program on the console for the end-to-end test: draws a screen, waits for a
-// key, runs the child program given as its first argument (a host path, which is
-// also a DOS path on the default drive setting) with the rest as arguments and
+// key, runs the child program given as its first argument (a host path, run under
+// its DOS path on the default drive setting) with the rest as arguments and
 // Alt-H as hot key, shows how the child ended on row 24, waits for another key and
 // ends.
 #include <string>
@@ -9,6 +9,7 @@
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
 #include "machine/console/video.h"
+#include "machine/dos/files.h"
 #include "machine/process/child.h"
 
 namespace {
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   machine::ReadKey();
   std::vector<std::string> arguments(argv + 2, argv + argc);
   machine::ChildOutcome outcome =
-      machine::RunChild(argv[1], arguments, machine::HotKey{machine::shift::kAlt, 35});
+      machine::RunChild(machine::dos::DosPathOf(argv[1]).value, arguments, machine::HotKey{machine::shift::kAlt, 35});
   if (outcome.start_error != machine::dos::Error::None) machine::EndProgram(3);
   if (outcome.interrupted) Put(1, 24, "interrupted", 0x07);
   machine::ReadKey();

@@ -24,13 +24,13 @@ Captured RunWithAnswer(const std::vector<std::string>& arguments, const std::str
     captured.output += text;
     ++captured.deliveries;
   };
-  captured.outcome = RunChildCaptured(kTestChild, arguments, console);
+  captured.outcome = RunChildCaptured(DosTestChild(), arguments, console);
   return captured;
 }
 
 TEST_F(RunCapturedTest, EveryQuestionIsAnsweredWithoutEcho) {
   auto start = std::chrono::steady_clock::now();
-  Captured captured = RunWithAnswer({"ask", "3"}, "Y\r");
+  Captured captured = RunWithAnswer({"ask", "3"}, "Y");
   EXPECT_EQ(captured.outcome.exit_code, 0);
   EXPECT_EQ(captured.output,
             "Overwrite FILE.1 (Y/N)? got Y\r\n"
@@ -41,26 +41,26 @@ TEST_F(RunCapturedTest, EveryQuestionIsAnsweredWithoutEcho) {
 }
 
 TEST_F(RunCapturedTest, TheCallerChoosesTheAnswer) {
-  Captured captured = RunWithAnswer({"ask", "2"}, "N\r");
+  Captured captured = RunWithAnswer({"ask", "2"}, "N");
   EXPECT_EQ(captured.outcome.exit_code, 2);
   EXPECT_EQ(captured.output.find("got Y"), std::string::npos) << captured.output;
 }
 
-TEST_F(RunCapturedTest, AKeyReadInRawModeGetsTheAnswersFirstByte) {
-  Captured captured = RunWithAnswer({"askchar"}, "Y\r");
+TEST_F(RunCapturedTest, AKeyReadInRawModeGetsTheAnswerAlone) {
+  Captured captured = RunWithAnswer({"askchar"}, "Y");
   EXPECT_EQ(captured.outcome.exit_code, 0);
   EXPECT_EQ(captured.output, "Continue (Y/N)? got 59\r\n");
 }
 
 // The child polls its terminal before it reads: answered after the quiet period.
 TEST_F(RunCapturedTest, AChildWaitingInPollIsAnsweredAfterAQuietPeriod) {
-  Captured captured = RunWithAnswer({"keys"}, "Y\r");
+  Captured captured = RunWithAnswer({"keys"}, "Y");
   EXPECT_EQ(captured.outcome.exit_code, 2);
   EXPECT_EQ(captured.output, "59 0a \r\n");
 }
 
 TEST_F(RunCapturedTest, OutputComesAsItIsWrittenAndTheExitCodeIsKept) {
-  Captured captured = RunWithAnswer({"exit", "3"}, "Y\r");
+  Captured captured = RunWithAnswer({"exit", "3"}, "Y");
   EXPECT_EQ(captured.outcome.exit_code, 3);
   EXPECT_EQ(captured.output, "");
   EXPECT_EQ(captured.deliveries, 0);
@@ -70,7 +70,7 @@ TEST_F(RunCapturedTest, AProgramThatCannotStartGivesTheDosError) {
   Captured captured;
   CapturedConsole console;
   console.on_output = [&](std::string_view text) { captured.output += text; };
-  ChildOutcome outcome = RunChildCaptured(kTestChild + ".MISSING", {}, console);
+  ChildOutcome outcome = RunChildCaptured(DosTestChild() + ".MISSING", {}, console);
   EXPECT_EQ(outcome.start_error, dos::Error::FileNotFound);
   EXPECT_EQ(captured.output, "");
 }

@@ -19,7 +19,7 @@ using RunChildTest = ChildTest;
 
 TEST_F(RunChildTest, ReturnsTheExitCode) {
   for (int code : {0, 1, 7, 255}) {
-    ChildOutcome outcome = RunChild(kTestChild, {"exit", std::to_string(code)});
+    ChildOutcome outcome = RunChild(DosTestChild(), {"exit", std::to_string(code)});
     EXPECT_EQ(outcome.start_error, dos::Error::None);
     EXPECT_EQ(outcome.exit_code, code);
     EXPECT_FALSE(outcome.interrupted);
@@ -35,7 +35,7 @@ TEST_F(RunChildTest, AProgramThatCannotStartGivesTheDosError) {
   std::string directory = std::filesystem::temp_directory_path().string();
   const Case cases[] = {
       {"/no/such/directory/PROGRAM.EXE", dos::Error::PathNotFound},
-      {std::filesystem::path(kTestChild).parent_path().string() + "/NOSUCH.EXE",
+      {dos::DosPathOf(std::filesystem::path(kTestChild).parent_path().string()).value + "\\NOSUCH.EXE",
        dos::Error::FileNotFound},
       {directory, dos::Error::AccessDenied},
   };
@@ -48,7 +48,7 @@ TEST_F(RunChildTest, AProgramThatCannotStartGivesTheDosError) {
 TEST_F(RunChildTest, AChildEndedBySignalIsReportedSo) {
   Video().cells[0] = {'P', 0x1E};
   VideoMemory before = Video();
-  ChildOutcome outcome = RunChild(kTestChild, {"signal"});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"signal"});
   EXPECT_TRUE(outcome.ended_by_signal);
   EXPECT_EQ(outcome.exit_code, 128 + 15);
   EXPECT_EQ(Video(), before);
@@ -57,7 +57,7 @@ TEST_F(RunChildTest, AChildEndedBySignalIsReportedSo) {
 TEST_F(RunChildTest, StartsInTheDosCurrentDirectoryWithTheChildEnvironment) {
   std::filesystem::path directory = std::filesystem::temp_directory_path();
   ASSERT_EQ(dos::ChangeDirectory(directory.string()), dos::Error::None);
-  ChildOutcome outcome = RunChild(kTestChild, {"where"});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"where"});
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_NE(LastChildOutput().find("cwd=" + std::filesystem::canonical(directory).string() + "\r\n"),
             std::string::npos)
@@ -71,7 +71,7 @@ TEST_F(RunChildTest, TheEnterQueuedInTheBiosBufferReachesTheChildOnce) {
   PokeBiosData(0x1C, 0x20);
   PokeBiosData(0x1E, 13);
   PokeBiosData(0x1F, 0);
-  ChildOutcome outcome = RunChild(kTestChild, {"keys"});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"keys"});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_NE(LastChildOutput().find("0a \r\n"), std::string::npos) << LastChildOutput();
   EXPECT_EQ(PeekBiosData(0x1A), PeekBiosData(0x1C));  // the buffer is empty afterwards
@@ -81,7 +81,7 @@ TEST_F(RunChildTest, BufferedKeysAreTypedAsTheTerminalWouldSendThem) {
   for (KeyWord key : {MakeKey(0x1E, 'a'), MakeKey(0, 0x82), key::kUp, key::kEnter}) {
     ASSERT_TRUE(StuffKey(key));
   }
-  ChildOutcome outcome = RunChild(kTestChild, {"keys"});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"keys"});
   EXPECT_EQ(outcome.exit_code, 7);
   EXPECT_NE(LastChildOutput().find("61 c3 a9 1b 5b 41 0a \r\n"), std::string::npos)
       << LastChildOutput();
@@ -90,7 +90,7 @@ TEST_F(RunChildTest, BufferedKeysAreTypedAsTheTerminalWouldSendThem) {
 TEST_F(RunChildTest, TheHotKeyEndsAChildThatWaitsForEver) {
   headless::QueueKey(key::kAltH);
   auto start = std::chrono::steady_clock::now();
-  ChildOutcome outcome = RunChild(kTestChild, {"wait"}, HotKey{shift::kAlt, 35});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"wait"}, HotKey{shift::kAlt, 35});
   EXPECT_TRUE(outcome.interrupted);
   EXPECT_EQ(outcome.start_error, dos::Error::None);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -99,14 +99,14 @@ TEST_F(RunChildTest, TheHotKeyEndsAChildThatWaitsForEver) {
 
 TEST_F(RunChildTest, OtherScriptedKeysStayForTheParent) {
   headless::QueueKeys({key::kEnter, key::kAltH});
-  ChildOutcome outcome = RunChild(kTestChild, {"exit", "0"}, HotKey{shift::kAlt, 35});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"exit", "0"}, HotKey{shift::kAlt, 35});
   EXPECT_FALSE(outcome.interrupted);
   EXPECT_EQ(headless::PendingKeys(), 2u);
 }
 
 TEST_F(RunChildTest, WithoutAHotKeyAltHIsNotTaken) {
   headless::QueueKey(key::kAltH);
-  ChildOutcome outcome = RunChild(kTestChild, {"exit", "4"});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"exit", "4"});
   EXPECT_FALSE(outcome.interrupted);
   EXPECT_EQ(outcome.exit_code, 4);
   EXPECT_EQ(headless::PendingKeys(), 1u);

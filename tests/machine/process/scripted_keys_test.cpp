@@ -16,7 +16,7 @@ using ScriptedKeysTest = ChildTest;
 // child nor wait in the BIOS buffer, where the next child would get it first.
 TEST_F(ScriptedKeysTest, KeysBeforeTheHotKeyStayInTheScript) {
   headless::QueueKeys({key::kEnter, key::kAltH});
-  ChildOutcome outcome = RunChild(kTestChild, {"exit", "0"}, HotKey{shift::kAlt, 35});
+  ChildOutcome outcome = RunChild(DosTestChild(), {"exit", "0"}, HotKey{shift::kAlt, 35});
   EXPECT_FALSE(outcome.interrupted);
   EXPECT_EQ(PeekBiosData(0x1A), PeekBiosData(0x1C));  // the BIOS buffer is empty
   EXPECT_EQ(headless::PendingKeys(), 2u);

@@ -1,4 +1,4 @@
-#include "companions/tape/short_names.h"
+#include "machine/dos/short_alias.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,12 +7,8 @@
 
 #include "machine/dos/names.h"
 
-namespace tape {
+namespace machine::dos {
 namespace {
-
-using machine::dos::IsFileNameChar;
-using machine::dos::IsValidShortName;
-using machine::dos::UpperAscii;
 
 // The length of the UTF-8 sequence that starts at text[i], 1 for a stray byte, so
 // that one character that DOS cannot hold becomes one "_".
@@ -108,4 +104,4 @@ std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& n
   return result;
 }
 
-}  // namespace tape
+}  // namespace machine::dos
