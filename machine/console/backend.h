@@ -24,6 +24,9 @@ class ConsoleBackend {
   virtual bool ReportsMouse() const = 0;
   // Reports of the pointer's moves with no button down: on or off (mouse.h).
   virtual void ReportMouseMotion(bool /*on*/) {}
+  // The display cannot show the screen now (the terminal is too small): keys wait,
+  // unread, until it can.
+  virtual bool HoldsInput() const { return false; }
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   // Leaves the display for good: the last screen stays as text, then the report

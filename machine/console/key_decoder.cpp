@@ -285,7 +285,11 @@ DecodeStep Utf8Character(std::string_view bytes, bool complete) {
     code_point = code_point << 6 | (continuation & 0x3Fu);
   }
   const std::optional<uint8_t> byte = Cp437FromUnicode(code_point);
-  if (!byte) return Nothing(length);
+  if (!byte) {
+    InputEvent untypable;
+    untypable.untypable = true;
+    return Step(length, untypable);
+  }
   return Step(length, Key(key::CharacterKey(*byte), 0));
 }
 

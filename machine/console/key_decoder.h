@@ -26,6 +26,7 @@ struct InputEvent {
   KeyWord key = 0;
   uint8_t shifts = 0;  // shift::k* flags the terminal reported with it
   MouseReport mouse;
+  bool untypable = false;  // a typed character the PC's code page lacks
 };
 
 struct DecodeStep {

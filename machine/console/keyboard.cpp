@@ -11,7 +11,9 @@
 namespace machine {
 namespace {
 
-bool KeyInRing() { return bios::RingCount() > 0; }
+// While the display cannot show the screen, keys already in the ring wait too.
+bool KeyInRing() { return bios::RingCount() > 0 && !Backend().HoldsInput(); }
+bool AnyInput() { return InputWaiting() && !Backend().HoldsInput(); }
 
 // A headless program polling for a key that its script will never give would spin
 // for ever; after this many empty polls in a row it fails like a read would.
@@ -67,7 +69,7 @@ KeyWord PeekKey() {
   Refresh();
   PullInput(0, InputWanted::kKey);
   CountHeadlessPoll(KeyInRing());
-  return bios::PeekRing().value_or(0);
+  return KeyInRing() ? bios::PeekRing().value_or(0) : 0;
 }
 
 KeyWord ReadKey() {
@@ -81,7 +83,7 @@ bool EnhancedKeyboard() { return true; }
 
 bool StuffKey(KeyWord key) { return bios::PushKey(key); }
 
-bool WaitForInput(int timeout_ms) { return WaitUntil(InputWaiting, timeout_ms, InputWanted::kAny); }
+bool WaitForInput(int timeout_ms) { return WaitUntil(AnyInput, timeout_ms, InputWanted::kAny); }
 
 namespace {
 uint64_t reports_before_wait = 0;

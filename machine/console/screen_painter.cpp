@@ -3,6 +3,21 @@
 #include "machine/console/cp437.h"
 
 namespace machine {
+namespace {
+
+// Without an alternate screen the frame is drawn on the terminal's normal screen, where
+// some terminals (tmux) copy what a clear removes into the scrollback; erasing row by
+// row leaves the scrollback alone. The rows below the screen go with one erase from
+// row 26, which starts below the top and so is not copied either.
+std::string EraseTerminal(const TerminalCaps& caps, bool exactly_25_rows) {
+  if (!caps.enter_screen.empty() || caps.clear_line_end.empty()) return caps.clear;
+  std::string bytes;
+  for (int row = 0; row < kScreenRows; ++row) bytes += MoveTo(caps, row, 0) + caps.clear_line_end;
+  if (!exactly_25_rows) bytes += MoveTo(caps, kScreenRows, 0) + caps.clear_below;
+  return bytes;
+}
+
+}  // namespace
 
 void ScreenPainter::Invalidate() {
   valid_ = false;
@@ -14,7 +29,7 @@ std::string ScreenPainter::Paint(const VideoMemory& video, Display display,
                                  const TerminalCaps& caps, bool exactly_25_rows) {
   std::string bytes;
   if (!valid_) {
-    bytes += caps.attributes_off + caps.clear;
+    bytes += caps.attributes_off + EraseTerminal(caps, exactly_25_rows);
     pen_ = CellStyle{};
     row_ = column_ = -1;
   }
@@ -39,7 +54,9 @@ std::string ScreenPainter::Paint(const VideoMemory& video, Display display,
   if (!shape_known_ || shape_ != video.cursor_shape) {
     if (video.cursor_shape == CursorShape::kHidden) bytes += caps.hide_cursor;
     if (video.cursor_shape == CursorShape::kNormal) bytes += caps.show_cursor;
-    if (video.cursor_shape == CursorShape::kBlock) bytes += caps.block_cursor;
+    // Some terminals' block-cursor string only changes the shape (screen, tmux), so
+    // the cursor is made visible first.
+    if (video.cursor_shape == CursorShape::kBlock) bytes += caps.show_cursor + caps.block_cursor;
     shape_ = video.cursor_shape;
     shape_known_ = true;
   }

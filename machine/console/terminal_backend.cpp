@@ -18,6 +18,7 @@
 #include "machine/console/session.h"
 #include "machine/console/terminal.h"
 #include "machine/console/terminal_caps.h"
+#include "machine/console/terminal_dump.h"
 #include "machine/console/terminal_guard.h"
 #include "machine/console/video.h"
 
@@ -82,7 +83,7 @@ class TerminalBackend : public ConsoleBackend {
   void Draw() override {
     if (suspended_ || finished_) return;
     if (DrainResizeSignals()) NoteResize();
-    if (rows_ < kScreenRows || columns_ < kScreenColumns) {
+    if (TooSmall()) {
       ShowSmallNotice();
     } else {
       if (notice_shown_) {
@@ -92,14 +93,19 @@ class TerminalBackend : public ConsoleBackend {
       const Display display = EffectiveDisplay();
       if (display != painted_display_) painter_.Invalidate();
       painted_display_ = display;
-      Write(painter_.Paint(Video(), display, caps_, rows_ == kScreenRows));
+      const std::string frame = painter_.Paint(Video(), display, caps_, rows_ == kScreenRows);
+      Write(frame);
+      if (!frame.empty()) DumpDrawnFrame(Video(), display, false);
     }
     Flush();
   }
 
+  // While the small-terminal notice hides the screen, what is typed stays undecoded
+  // until the screen is back: nobody acts on keys without seeing what they do.
   void Collect(int real_ms, InputWanted /*wanted*/) override {
     if (suspended_ || finished_) return;
     if (WaitReadable(real_ms)) ReadAvailable();
+    if (HoldsInput()) return;
     if (!pending_bytes_.empty()) {
       Decode(false);
       if (!pending_bytes_.empty() && !WaitReadable(kEscapeTimeoutMs, false)) Decode(true);
@@ -122,10 +128,12 @@ class TerminalBackend : public ConsoleBackend {
   void ReportMouseMotion(bool on) override {
     if (on == motion_reports_) return;
     motion_reports_ = on;
-    if (suspended_ || finished_) return;
+    if (suspended_ || finished_ || !caps_.lists_mouse) return;
     Write(on ? kMotionOn : kMotionOff);
     Flush();
   }
+
+  bool HoldsInput() const override { return !suspended_ && !finished_ && TooSmall(); }
 
   void Suspend() override {
     if (suspended_ || finished_) return;
@@ -144,12 +152,14 @@ class TerminalBackend : public ConsoleBackend {
     if (finished_) return;
     if (!suspended_) LeaveScreen();
     finished_ = true;
-    Write(ScreenAsText(Video()));
+    const std::string text = ScreenAsText(Video());
+    Write(caps_.enter_screen.empty() ? TextOverFrame(text) : text);
     if (!report.empty()) {
       Write(report);
       Write("\n");
     }
     Flush();
+    DumpDrawnFrame(Video(), EffectiveDisplay(), true);
     ReplayStandardError();
   }
 
@@ -159,16 +169,42 @@ class TerminalBackend : public ConsoleBackend {
   // Which rendering video memory gets: mode 7 always looks like an MDA.
   Display EffectiveDisplay() const { return VideoMode() == 7 ? Display::kMono : display_; }
 
+  // Without an alternate screen the last frame is still up when the program ends: the
+  // text is written over it row by row, each row erased to its end, not after a
+  // clear, which some terminals (tmux) first copy into the scrollback.
+  std::string TextOverFrame(std::string_view text) const {
+    if (caps_.clear_line_end.empty()) return caps_.attributes_off + caps_.clear + std::string(text);
+    std::string bytes = caps_.attributes_off;
+    int text_rows = 0;
+    for (int row = 0; row < kScreenRows; ++row) {
+      bytes += MoveTo(caps_, row, 0);
+      const std::size_t end = text.find('\n');
+      if (end != std::string_view::npos) {
+        bytes += text.substr(0, end);
+        text.remove_prefix(end + 1);
+        text_rows = row + 1;
+      }
+      bytes += caps_.clear_line_end;
+    }
+    // The cursor goes below the text, as after writing it on a fresh screen.
+    return bytes + (text_rows < kScreenRows ? MoveTo(caps_, text_rows, 0) : "\n");
+  }
+
+  bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
+
+  std::string_view MouseOn() const { return caps_.lists_mouse ? kMouseOn : ""; }
+  std::string_view MouseOff() const { return caps_.lists_mouse ? kMouseOff : ""; }
+
   std::string RestoreBytes() const {
-    return std::string(kMouseOff) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
+    return std::string(MouseOff()) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
   }
 
   void EnterScreen() {
     tcsetattr(input_fd_, TCSADRAIN, &RawModesOf());
     ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
     Write(caps_.enter_screen);
-    Write(kMouseOn);
-    if (motion_reports_) Write(kMotionOn);
+    Write(MouseOn());
+    if (motion_reports_ && caps_.lists_mouse) Write(kMotionOn);
     QuerySize();
     painter_.Invalidate();
     notice_shown_ = false;
@@ -233,8 +269,16 @@ class TerminalBackend : public ConsoleBackend {
     }
   }
 
+  // A typed character the PC's code page lacks cannot reach the program: it rings
+  // the bell, so the user knows it went nowhere.
   void Decode(bool complete) {
-    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) QueueInput(event);
+    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) {
+      if (event.untypable) {
+        Bell();
+      } else {
+        QueueInput(event);
+      }
+    }
   }
 
   void Write(std::string_view bytes) { output_.append(bytes); }
@@ -267,9 +311,8 @@ void Start(int input_fd, int output_fd, const std::string& terminal_type) {
     FailToStart("standard input and output must be a terminal");
   }
   TerminalCaps caps;
-  if (!LoadTerminalCaps(terminal_type, output_fd, caps)) {
-    FailToStart("unknown terminal type");
-  }
+  const std::string problem = LoadTerminalCaps(terminal_type, output_fd, caps);
+  if (!problem.empty()) FailToStart(problem);
   InstallBackend(std::make_unique<TerminalBackend>(input_fd, output_fd, caps));
 }
 

@@ -3,13 +3,35 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 namespace machine {
 namespace {
 
-std::string Capability(const char* name, const char* fallback = "") {
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The length of the padding specification at the start of text ("$<5>", "$<2.5*/>"),
+// 0 when it does not start with one.
+std::size_t PaddingLength(std::string_view text) {
+  if (text.size() < 4 || text[0] != '$' || text[1] != '<') return 0;
+  std::size_t at = 2;
+  const std::size_t digits_from = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  if (at == digits_from) return 0;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+  }
+  while (at < text.size() && (text[at] == '*' || text[at] == '/')) ++at;
+  return at < text.size() && text[at] == '>' ? at + 1 : 0;
+}
+
+std::string Capability(const char* name, const std::string& fallback = "") {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return fallback;
-  return value;
+  return WithoutPadding(value);
 }
 
 std::string AnsiColour(int base, int colour) {
@@ -19,11 +41,38 @@ std::string AnsiColour(int base, int colour) {
 
 }  // namespace
 
-bool LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalCaps& caps) {
+std::string WithoutPadding(std::string_view terminfo_string) {
+  std::string kept;
+  for (std::size_t at = 0; at < terminfo_string.size();) {
+    const std::size_t padding = PaddingLength(terminfo_string.substr(at));
+    if (padding > 0) {
+      at += padding;
+    } else {
+      kept += terminfo_string[at++];
+    }
+  }
+  return kept;
+}
+
+std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalCaps& caps) {
+  const char* from_environment = std::getenv("TERM");
+  const std::string type = !terminal_type.empty()       ? terminal_type
+                           : from_environment != nullptr ? from_environment
+                                                         : "";
+  if (type.empty()) return "TERM is not set, so the terminal type is unknown";
   int error = 0;
-  const char* type = terminal_type.empty() ? nullptr : terminal_type.c_str();
-  if (setupterm(type, fd, &error) != OK) return false;
-  caps.clear = Capability("clear", "\x1B[H\x1B[2J");
+  if (setupterm(type.c_str(), fd, &error) != OK) {
+    return "unknown terminal type '" + type + "' (TERM)";
+  }
+  caps.move_template = Capability("cup");
+  if (caps.move_template.empty()) {
+    ReleaseTerminalCaps();
+    return "terminal type '" + type + "' cannot move the cursor; a full-screen terminal is needed";
+  }
+  caps.clear_below = Capability("ed");
+  caps.clear_line_end = Capability("el");
+  // Every cell of the screen is drawn anyway; clearing only empties the rest.
+  caps.clear = Capability("clear", MoveTo(caps, 0, 0) + caps.clear_below);
   caps.attributes_off = Capability("sgr0", "\x1B[m");
   caps.bold = Capability("bold");
   caps.blink = Capability("blink");
@@ -33,16 +82,15 @@ bool LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalCaps& ca
   caps.leave_screen = Capability("rmcup");
   caps.hide_cursor = Capability("civis");
   caps.show_cursor = Capability("cnorm");
-  caps.block_cursor = Capability("cvvis", caps.show_cursor.c_str());
+  caps.block_cursor = Capability("cvvis");
   caps.ring_bell = Capability("bel", "\a");
-  caps.move_template = Capability("cup", "\x1B[%i%p1%d;%p2%dH");
   caps.foreground_template = Capability("setaf");
   caps.background_template = Capability("setab");
-  caps.colours = tigetnum("colors");
-  if (caps.colours < 0) caps.colours = 0;
+  const bool has_colour = !caps.foreground_template.empty() && !caps.background_template.empty();
+  caps.colours = has_colour ? std::max(tigetnum("colors"), 0) : 0;
   caps.wraps_at_last_column = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   caps.lists_mouse = !Capability("kmous").empty();
-  return true;
+  return {};
 }
 
 void ReleaseTerminalCaps() {

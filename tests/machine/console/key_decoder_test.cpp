@@ -105,12 +105,19 @@ TEST(KeyDecoder, APasteOfKeysAndSequencesDecodesInOrder) {
   EXPECT_EQ(buffer, "\x1B[");  // unfinished, kept for the next read
 }
 
+// A character the code page lacks is no key, but it comes out (for the bell), so it
+// never vanishes silently.
 TEST(KeyDecoder, UnknownAndBrokenInputIsDroppedWithoutLosingWhatFollows) {
-  std::string buffer = "\x1B[99~\xFFq\xE2\x82\xAC" "x";  // unknown key, bad byte, euro sign
+  std::string buffer = "\x1B[99~\xFFq\xE2\x82\xAC" "x\xF0\x9F\x98\x80";  // unknown key, bad byte, euro, emoji
   const std::vector<InputEvent> events = DecodeBuffer(buffer, true);
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].key, MakeKey(0x10, 'q'));
-  EXPECT_EQ(events[1].key, MakeKey(0x2D, 'x'));
+  EXPECT_TRUE(events[1].untypable);
+  EXPECT_EQ(events[1].key, 0);
+  EXPECT_EQ(events[2].key, MakeKey(0x2D, 'x'));
+  EXPECT_FALSE(events[2].untypable);
+  EXPECT_TRUE(events[3].untypable);
+  EXPECT_TRUE(buffer.empty());
 }
 
 struct MouseCase {

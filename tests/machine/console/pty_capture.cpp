@@ -66,6 +66,7 @@ void PtyCapture::Type(const std::string& bytes) {
 std::string StripSequences(const std::string& bytes) {
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x0F') continue;  // shift-in, part of some attributes-off strings
     if (bytes[i] != '\x1B') {
       text += bytes[i];
       continue;

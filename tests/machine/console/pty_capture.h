@@ -28,7 +28,7 @@ class PtyCapture {
   std::thread reader_;
 };
 
-// Screen content with the control sequences the backend writes taken out. Any ESC
+// Screen content with the control sequences (and shift-ins) the backend writes taken out. Any ESC
 // that does not start a well-formed sequence is kept as "<ESC>" so tests see it.
 std::string StripSequences(const std::string& bytes);
 // The number of UTF-8 characters in text.

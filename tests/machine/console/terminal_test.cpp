@@ -12,6 +12,7 @@
 #include "machine/console/keyboard.h"
 #include "machine/console/mouse.h"
 #include "machine/console/session.h"
+#include "machine/console/terminal_caps.h"
 #include "machine/console/video.h"
 #include "pty_capture.h"
 
@@ -130,6 +131,91 @@ TEST_F(Terminal, ASmallTerminalShowsANoticeThenTheWholeScreenAgain) {
   EXPECT_EQ(Utf8Length(content), 2000u);
   EXPECT_NE(content.find("Changed meanwhile"), std::string::npos);
   EXPECT_NE(content.find("Bottom line"), std::string::npos);
+}
+
+TEST(TerminfoPadding, IsDroppedAndOnlyPaddingIs) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"\x1B[H\x1B[J$<50>", "\x1B[H\x1B[J"},
+      {"\x1B[%i%p1%d;%p2%dH$<5>", "\x1B[%i%p1%d;%p2%dH"},
+      {"$<2>\x1B[m\x0F$<2.5*/>", "\x1B[m\x0F"},
+      {"\x1B[1m$<>$<x>$5$<3", "\x1B[1m$<>$<x>$5$<3"},  // not padding: kept
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutPadding(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+// vt100 and vt102 pad their cursor moves, clear and attribute strings; none of that
+// reaches the terminal, so no row shows "$<5>" and no line wraps.
+TEST_F(Terminal, PaddedTerminalTypesGetNoPadding) {
+  for (const char* type : {"vt100", "vt102"}) {
+    Start(type);
+    FillScreen('.', 0x0F);
+    WriteText(1, 1, "Blink", 0x87);
+    const std::string bytes = Paint();
+    EXPECT_EQ(bytes.find("$<"), std::string::npos) << type;
+    EXPECT_EQ(Utf8Length(StripSequences(bytes)), 2000u) << type;
+    EXPECT_FALSE(MousePresent()) << type;  // their descriptions list no mouse
+    StopTerminal();
+    EXPECT_EQ(pty_->Take().find("$<"), std::string::npos) << type;
+    pty_.reset();
+  }
+}
+
+// On the linux console (no alternate screen) the frame is drawn on the normal screen
+// and is still up when the program ends: the last screen's text is written over it,
+// each row erased to its end. Nothing is cleared whole, which tmux would copy into
+// the scrollback.
+TEST_F(Terminal, WithoutAnAlternateScreenTheLastScreensTextReplacesTheFrame) {
+  Start("linux");
+  FillScreen(0xFF, 0x00);
+  WriteText(1, 1, "Last words", 0x0E);
+  SetCursorPosition(1, 2);
+  const std::string frame = Paint();
+  EXPECT_EQ(frame.find("\x1B[J"), std::string::npos);
+  EXPECT_EQ(Utf8Length(StripSequences(frame)), 2000u);
+  StopTerminal();
+  const std::string end = pty_->Take();
+  EXPECT_EQ(end.find("\x1B[J"), std::string::npos);
+  EXPECT_EQ(StripSequences(end), "Last words");
+  EXPECT_NE(end.find("\x1B[1;1HLast words\x1B[K\x1B[2;1H\x1B[K"), std::string::npos);
+  EXPECT_NE(end.find("\x1B[25;1H\x1B[K\x1B[3;1H"), std::string::npos);  // cursor below the text
+  pty_.reset();
+
+  Start("xterm");
+  WriteText(1, 1, "Last words", 0x0E);
+  Paint();
+  StopTerminal();
+  const std::string left = pty_->Take();
+  EXPECT_EQ(left.substr(left.find("\x1B[?1049l")), "\x1B[?1049l\x1B[23;0;0tLast words\r\n");
+}
+
+// While the notice hides the screen nothing typed is acted on, nor a key typed
+// before it; once the screen is back they come in order.
+TEST_F(Terminal, KeysWaitWhileTheSmallTerminalNoticeShows) {
+  Start();
+  SetClockSpeed(0);
+  Paint();
+  StuffKey(key::kEnter);
+  pty_->Resize(20, 70);
+  Paint();
+  pty_->Type("x\x1B[B");
+  EXPECT_FALSE(WaitForInput(100));
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(PeekKey(), 0);
+  pty_->Resize(25, 80);
+  EXPECT_EQ(ReadKey(), key::kEnter);
+  EXPECT_EQ(ReadKey(), MakeKey(0x2D, 'x'));
+  EXPECT_EQ(ReadKey(), key::kDown);
+  SetClockSpeed(1);
+}
+
+TEST_F(Terminal, ACharacterTheCodePageLacksRingsTheBell) {
+  Start();
+  Paint();
+  pty_->Type("\xE2\x82\xAC\xC3\xA9");  // euro sign, e acute
+  EXPECT_EQ(ReadKey(), MakeKey(0, 0x82));
+  EXPECT_EQ(pty_->Take(), "\a");
 }
 
 TEST_F(Terminal, ColoursBlinkAndBrightOnSixteenAndEightColourTerminals) {

@@ -1,0 +1,581 @@
+#!/usr/bin/python3
+"""The two programs on every common terminal type.
+
+Each run starts a program on a pseudo-terminal of 80 x 25 with one TERM, types a key
+script, renders every byte the program writes with pyte (an emulator of its own, not
+the program's painter), and compares the rendered screen cell for cell with the video
+memory the program drew (VAULTIX_VIDEO_DUMP): characters through a CP437 table kept
+here, attributes as the terminal can show them, and the cursor. At the end the
+terminal must be left clean: only the last screen's text on the normal screen and
+in its scrollback, attributes reset, cursor visible, mouse reporting off.
+
+pyte lacks some of what these terminal types send, handled here:
+- the alternate screen (private modes 1049, 1047, 47 of xterm, screen, tmux and rxvt):
+  pyte ignores them, so the byte stream is split at those sequences between two
+  pyte screens, the normal one and the alternate one;
+- blink (SGR 5): pyte keeps no blink attribute, so the screens below track it;
+- bright colours: pyte reads SGR 90-97 as the base colour with bold, which a later
+  plain colour keeps, so they are handed to it as palette entries 8-15; a bright
+  foreground and "bright as bold" (8-colour terminals) then compare alike;
+- 256-colour forms (rxvt's 38;5;N) come back as RGB names and are mapped to 0-15.
+Sequences pyte does not know and ignores without harm: xterm's window-title stack
+(CSI 22;0;0 t), screen's and tmux's cursor-shape mode 34, the linux console's cursor
+size (CSI ? N c), mouse modes 1000/1002/1006 (kept in its mode set, checked at exit).
+
+Usage: terminal_matrix.py BUILD_DIR PROGRAM TERM [no-color]
+       terminal_matrix.py BUILD_DIR refusals
+"""
+
+import curses
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+import pyte
+from pyte import graphics
+
+ROWS, COLUMNS = 25, 80
+
+# CP437 bytes 00h-1Fh and 7Fh as glyphs; Python's cp437 codec gives the rest.
+LOW_GLYPHS = (" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼")
+
+
+def glyph(byte):
+    if byte < 0x20:
+        return LOW_GLYPHS[byte]
+    if byte == 0x7F:
+        return "⌂"
+    return bytes([byte]).decode("cp437")
+
+
+# How each terminal type renders the PC's colours: 16 colours, 8 with bright as
+# bold, or monochrome as an MDA.
+RENDERING = {
+    "xterm": "colour8",
+    "xterm-256color": "colour16",
+    "screen": "colour8",
+    "screen-256color": "colour16",
+    "tmux-256color": "colour16",
+    "linux": "colour8",
+    "vt100": "mono",
+    "vt102": "mono",
+    "vt220": "mono",
+    "rxvt-unicode-256color": "colour16",
+}
+DUMP_RENDERING = {0: "colour16", 1: "colour8", 2: "mono"}
+ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+ANSI_NAMES = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
+MOUSE_MODES = {1000 << 5, 1002 << 5, 1006 << 5}
+ALTERNATE_SCREEN = re.compile(rb"\x1b\[\?(1049|1047|47)([hl])")
+
+
+class Fail(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Fail(message)
+
+
+# --- the terminal ------------------------------------------------------------------
+
+class BlinkTracking:
+    """A pyte screen that also remembers which cells were drawn blinking."""
+
+    def init_blink(self):
+        self.blinking = False
+        self.blink = {}
+
+    def select_graphic_rendition(self, *attrs):
+        mapped, at = [], 0
+        while at < len(attrs):
+            attr = attrs[at]
+            if attr in (38, 48) and attrs[at + 1:at + 2] == (5,):
+                mapped += attrs[at:at + 3]
+                at += 3
+                continue
+            if attr in (0, 25):
+                self.blinking = False
+            elif attr == 5:
+                self.blinking = True
+            # pyte turns a bright colour into bold that a later plain colour keeps;
+            # as a palette entry it is a colour like any other.
+            if 90 <= attr <= 97 or 100 <= attr <= 107:
+                mapped += [38 if attr < 100 else 48, 5, attr % 10 + 8]
+            else:
+                mapped.append(attr)
+            at += 1
+        if not attrs:
+            self.blinking = False
+        super().select_graphic_rendition(*mapped)
+
+    def draw(self, data):
+        for character in data:
+            super().draw(character)
+            self.blink[(self.cursor.y, self.cursor.x - 1)] = self.blinking
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        here = (self.cursor.y, self.cursor.x)
+        if how == 0:
+            self.blink = {k: v for k, v in self.blink.items() if k < here}
+        elif how == 1:
+            self.blink = {k: v for k, v in self.blink.items() if k > here}
+        else:
+            self.blink = {}
+        super().erase_in_display(how, *args, **kwargs)
+
+
+class NormalScreen(BlinkTracking, pyte.HistoryScreen):
+    """The normal screen with its scrollback. A clear of the whole screen first copies
+    its rows down to the last one used into the scrollback, as tmux does, so a frame
+    cleared away at the end shows up there as the stray rows it would be."""
+
+    def __init__(self):
+        super().__init__(COLUMNS, ROWS, history=500)
+        self.init_blink()
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        if how in (2, 3) or (how == 0 and (self.cursor.y, self.cursor.x) == (0, 0)):
+            used = [y for y in range(ROWS) if any(self.buffer[y][x].data != " " for x in range(COLUMNS))]
+            for y in range(used[-1] + 1 if used else 0):
+                self.history.top.append(dict(self.buffer[y]))
+        super().erase_in_display(how, *args, **kwargs)
+
+
+class AlternateScreen(BlinkTracking, pyte.Screen):
+    def __init__(self):
+        super().__init__(COLUMNS, ROWS)
+        self.init_blink()
+
+
+class Terminal:
+    """The normal and the alternate screen, fed the program's bytes."""
+
+    def __init__(self):
+        self.normal = NormalScreen()
+        self.normal_stream = pyte.ByteStream(self.normal)
+        self.alternate = None
+        self.alternate_stream = None
+        self.held = b""
+        self.bytes = b""
+
+    @property
+    def active(self):
+        return self.alternate if self.alternate is not None else self.normal
+
+    def feed(self, data):
+        self.bytes += data
+        data = self.held + data
+        # An escape sequence cut at the end of a read waits for the rest.
+        cut = data.rfind(b"\x1b")
+        if cut >= 0 and len(data) - cut < 12 and not re.match(rb"\x1b\[[0-9;?]*[@-~]|\x1b[^\[]", data[cut:]):
+            data, self.held = data[:cut], data[cut:]
+        else:
+            self.held = b""
+        at = 0
+        for switch in ALTERNATE_SCREEN.finditer(data):
+            self.stream().feed(data[at:switch.start()])
+            at = switch.end()
+            if switch.group(2) == b"h" and self.alternate is None:
+                self.alternate = AlternateScreen()
+                self.alternate_stream = pyte.ByteStream(self.alternate)
+            elif switch.group(2) == b"l":
+                self.alternate = self.alternate_stream = None
+        self.stream().feed(data[at:])
+
+    def stream(self):
+        return self.alternate_stream if self.alternate is not None else self.normal_stream
+
+
+# --- what video memory says ----------------------------------------------------------
+
+class Frame:
+    """A frame from the dump file: cells, cursor, rendering, and whether it is the last."""
+
+    def __init__(self, data):
+        check(len(data) == 4005, "dump of %d bytes" % len(data))
+        self.cells = [(data[2 * i], data[2 * i + 1]) for i in range(ROWS * COLUMNS)]
+        self.cursor_row, self.cursor_column, self.cursor_shape = data[4000], data[4001], data[4002]
+        self.rendering = DUMP_RENDERING[data[4003]]
+        self.finished = data[4004] == 1
+
+    def cell(self, row, column):
+        return self.cells[row * COLUMNS + column]
+
+    def text(self):
+        return "\n".join("".join(glyph(self.cell(r, c)[0]) for c in range(COLUMNS)) for r in range(ROWS))
+
+    def text_lines(self):
+        """The last screen as plain text: rows down to the lowest with text or the cursor."""
+        def length(row):
+            n = COLUMNS
+            while n > 0 and self.cell(row, n - 1)[0] in (0x20, 0x00, 0xFF):
+                n -= 1
+            return n
+        last = self.cursor_row
+        for row in range(ROWS, last, -1):
+            if length(row - 1) > 0:
+                last = row
+                break
+        return ["".join(glyph(self.cell(r, c)[0]) for c in range(length(r))) for r in range(last)]
+
+
+def expected_look(attribute, rendering, capabilities):
+    """(character shown?, style) of an attribute byte: style is (foreground, background,
+    bright, underline, reverse, blink), colours 0-7 ANSI or None for the default."""
+    blink = bool(attribute & 0x80) and capabilities["blink"]
+    bright = bool(attribute & 0x08)
+    if rendering != "mono":
+        return True, (ANSI_OF_PC[attribute & 7], ANSI_OF_PC[(attribute >> 4) & 7], bright, False, False, blink)
+    foreground, background = attribute & 7, (attribute >> 4) & 7
+    if foreground == 0 and background == 0:
+        return False, (None, None, False, False, False, False)
+    reverse = foreground == 0 and background == 7
+    underline = foreground == 1 and capabilities["smul"]
+    return True, (None, None, bright and capabilities["bold"], underline, reverse and capabilities["rev"], blink)
+
+
+def shown_style(char, blink):
+    def colour(name):
+        if name == "default":
+            return None, False
+        if name in ANSI_NAMES:
+            return ANSI_NAMES.index(name), False
+        index = graphics.FG_BG_256.index(name)
+        check(index < 16, "colour %s outside the 16" % name)
+        return index % 8, index >= 8
+    foreground, bright_foreground = colour(char.fg)
+    background, _ = colour(char.bg)
+    return (foreground, background, char.bold or bright_foreground, char.underscore, char.reverse, blink)
+
+
+def compare_frame(stage, screen, frame, capabilities):
+    faults = []
+    for row in range(ROWS):
+        for column in range(COLUMNS):
+            character, attribute = frame.cell(row, column)
+            drawn, style = expected_look(attribute, frame.rendering, capabilities)
+            want = glyph(character) if drawn else " "
+            got = screen.buffer[row][column]
+            got_style = shown_style(got, screen.blink.get((row, column), False))
+            if got.data != want or got_style != style:
+                faults.append("row %d column %d: want %r %s, terminal shows %r %s" %
+                              (row + 1, column + 1, want, style, got.data, got_style))
+    hidden = frame.cursor_shape == 2
+    if hidden and capabilities["civis"]:
+        if not screen.cursor.hidden:
+            faults.append("cursor should be hidden")
+    elif not hidden:
+        if screen.cursor.hidden:
+            faults.append("cursor should be visible")
+        at = (screen.cursor.y + 1, screen.cursor.x + 1)
+        if at != (frame.cursor_row, frame.cursor_column):
+            faults.append("cursor at %s, video memory has %s" % (at, (frame.cursor_row, frame.cursor_column)))
+    check(not faults, "%s: %d faults, first: %s\nvideo memory:\n%s\nterminal:\n%s" %
+          (stage, len(faults), "; ".join(faults[:5]), frame.text(), "\n".join(screen.display)))
+
+
+def compare_end(terminal, frame, capabilities):
+    check(frame.finished, "the last dump is not the program's end")
+    check(terminal.alternate is None, "the alternate screen was not left")
+    screen = terminal.normal
+    history = [[line.get(x, screen.default_char) for x in range(COLUMNS)] for line in screen.history.top]
+    rows = history + [[screen.buffer[y][x] for x in range(COLUMNS)] for y in range(ROWS)]
+    lines = ["".join(char.data for char in row).rstrip(" ") for row in rows]
+    while lines and lines[-1] == "":
+        lines.pop()
+    want = frame.text_lines()
+    check((screen.cursor.y + len(history), screen.cursor.x) == (len(want), 0),
+          "the cursor is not on the line below the last screen's text")
+    while want and want[-1] == "":
+        want.pop()
+    check(lines == want, "the terminal's normal screen and scrollback hold:\n%s\n--- instead of the last screen:\n%s" %
+          ("\n".join(lines), "\n".join(want)))
+    plain = screen.default_char
+    for number, row in enumerate(rows):
+        for char in row:
+            check(char._replace(data=" ") == plain._replace(data=" "),
+                  "line %d of the normal screen keeps attributes: %s" % (number + 1, char))
+    check(not any(screen.blink.values()), "text left blinking")
+    check(screen.cursor.attrs._replace(data=" ") == plain._replace(data=" "), "attributes not reset")
+    check(not screen.cursor.hidden, "cursor left hidden")
+    check(not (MOUSE_MODES & screen.mode), "mouse reporting left on")
+
+
+# --- a program on a pseudo-terminal --------------------------------------------------
+
+class Run:
+    def __init__(self, argv, env, cwd):
+        self.dump = env["VAULTIX_VIDEO_DUMP"]
+        self.terminal = Terminal()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                os.chdir(cwd)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.status = None
+
+    def pump(self, seconds):
+        """Reads what arrives within seconds; True when something did."""
+        ready, _, _ = select.select([self.fd], [], [], seconds)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.reap(block=True)
+            return False
+        self.terminal.feed(data)
+        return True
+
+    def reap(self, block=False):
+        if self.status is None:
+            pid, status = os.waitpid(self.pid, 0 if block else os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+        return self.status
+
+    def frame(self):
+        try:
+            with open(self.dump, "rb") as file:
+                return Frame(file.read())
+        except FileNotFoundError:
+            return None
+
+    def settle(self, wanted, seconds=15):
+        """Waits until the last frame drawn shows wanted and the terminal has been
+        quiet for a moment; returns that frame."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.pump(0.15):
+                continue
+            frame = self.frame()
+            if frame is not None and wanted(frame) and not self.pump(0.1):
+                return frame
+            if self.status is not None:
+                break
+        frame = self.frame()
+        raise Fail("waited in vain (exit status %s); last frame drawn:\n%s\nterminal:\n%s\nlast bytes: %r" %
+                   (self.status, frame.text() if frame else "(none)", "\n".join(self.terminal.active.display),
+                    self.terminal.bytes[-300:]))
+
+    def type(self, data):
+        os.write(self.fd, data)
+
+    def finish(self, seconds=15):
+        deadline = time.monotonic() + seconds
+        while self.reap() is None and time.monotonic() < deadline:
+            self.pump(0.05)
+        while self.pump(0.05):
+            pass
+        if self.reap() is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.reap(block=True)
+            raise Fail("the program did not end")
+        return self.status
+
+
+def showing(text):
+    return lambda frame: text in frame.text()
+
+
+def at_end(frame):
+    return frame.finished
+
+
+# --- the key scripts ------------------------------------------------------------------
+
+ESC, ENTER, PAGE_DOWN, F5 = b"\x1b", b"\r", b"\x1b[6~", b"\x1b[15~"
+
+# Each step: keys to type, what the frame must show before it is compared, a name.
+CATALOG_STEPS = [
+    (b"", showing("Log New Files"), "main menu"),
+    (b"4", showing("Browse Menu"), "browse menu"),
+    (b"1", showing("DATA\\*.DTA"), "catalog picker"),
+    (b"CAT" + ENTER, showing("Line # 0"), "viewer page"),
+    (PAGE_DOWN, showing("Line # 17"), "viewer, last page"),
+    (ESC, showing("Log New Files"), "main menu again"),
+    # A child program's output will be compared here once it lands in video memory.
+    (b"7", at_end, "end of the program"),
+]
+
+INSTALLER_STEPS = [
+    (b"", showing("IMPORTANT !!"), "start screen"),
+    (F5, lambda frame: frame.cursor_shape != 2, "path field"),
+    (b"c:\\my+dir", showing("C:\\MY+DIR"), "path typed"),
+    (ENTER, showing("Invalid path"), "refused path"),
+    (b" ", lambda frame: "Invalid path" not in frame.text(), "start screen again"),
+    (ESC, showing("Installation Aborted by Operator - Press any Key"), "abort notice"),
+    # A child program's output will be compared here once it lands in video memory.
+    (b" ", at_end, "end of the program"),
+]
+
+
+def catalog_setting(directory):
+    # The temporary directory's name is no DOS name: it becomes drive C:.
+    cms = os.path.join(directory, "CMS")
+    os.makedirs(os.path.join(cms, "DATA"))
+    with open(os.path.join(directory, "VAULTIX.CFG"), "wb") as file:
+        file.write(b"C:\\CMS\r\n")
+    records = b""
+    for number in range(40):
+        name = ("FILE%02d.DAT" % number).encode()
+        description = b"Blink \xdb\xb1 and box \xba\xcd" if number % 3 == 0 else b""
+        record = bytearray(52)
+        record[0] = len(name)
+        record[1:1 + len(name)] = name
+        record[13:17] = struct.pack("<i", 1000 + number)
+        record[17] = len(description)
+        record[18:18 + len(description)] = description
+        record[50:52] = struct.pack("<h", number % 2)
+        records += bytes(record)
+    titles = b""
+    for title in (b"Monday full backup", b"Tuesday \x01\x02 odds"):
+        volume = bytearray(81)
+        volume[0] = len(title)
+        volume[1:1 + len(title)] = title
+        titles += bytes(volume)
+    with open(os.path.join(cms, "DATA", "CAT.DTA"), "wb") as file:
+        file.write(records)
+    with open(os.path.join(cms, "DATA", "CAT.IND"), "wb") as file:
+        file.write(titles)
+    return {"DOS_DRIVE_C": directory}
+
+
+def installer_setting(directory):
+    return {"DOS_DRIVE_C": directory}
+
+
+PROGRAMS = {
+    "vaultix": ("vaultix", CATALOG_STEPS, catalog_setting),
+    "install": ("install", INSTALLER_STEPS, installer_setting),
+}
+
+
+def capabilities_of(term):
+    curses.setupterm(term, sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
+    names = ("blink", "bold", "smul", "rev", "civis", "smcup")
+    return {name: bool(curses.tigetstr(name)) for name in names}
+
+
+def base_environment(directory, term):
+    env = {key: value for key, value in os.environ.items() if key not in ("NO_COLOR", "VAULTIX_DISPLAY")}
+    env.update(TERM=term, VAULTIX_SPEED="0", HOME=directory)
+    env.pop("DOS_DRIVE_C", None)
+    return env
+
+
+def run_matrix(build, program, term, no_colour):
+    executable, steps, prepare = PROGRAMS[program]
+    directory = tempfile.mkdtemp(prefix="vaultix-matrix-")
+    try:
+        env = base_environment(directory, term)
+        env.update(prepare(directory))
+        env["VAULTIX_VIDEO_DUMP"] = os.path.join(directory, "video.dump")
+        if no_colour:
+            env["NO_COLOR"] = "1"
+        capabilities = capabilities_of(term)
+        run = Run([os.path.join(build, "bin", executable)], env, directory)
+        try:
+            for keys, wanted, stage in steps:
+                run.type(keys)
+                frame = run.settle(wanted)
+                if frame.finished:
+                    check(run.finish() == 0, "exit code %s" % run.status)
+                    compare_end(run.terminal, frame, capabilities)
+                    continue
+                check(frame.rendering == ("mono" if no_colour else RENDERING[term]),
+                      "%s rendering where %s was due" % (frame.rendering, RENDERING[term]))
+                compare_frame(stage, run.terminal.active, frame, capabilities)
+            check(b"$<" not in run.terminal.bytes, "terminfo padding sent raw")
+        finally:
+            if run.reap() is None:
+                os.kill(run.pid, signal.SIGKILL)
+                run.reap(block=True)
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+# --- terminals the programs refuse -----------------------------------------------------
+
+REFUSALS = [
+    # (name, TERM or None for unset, standard input on the terminal, output on it)
+    ("dumb", "dumb", True, True),
+    ("unknown type", "no-such-terminal", True, True),
+    ("TERM unset", None, True, True),
+    ("input not a terminal", "xterm", False, True),
+    ("output not a terminal", "xterm", True, False),
+]
+
+
+def run_refusal(build, executable, term, input_on_terminal, output_on_terminal):
+    directory = tempfile.mkdtemp(prefix="vaultix-refusal-")
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+    try:
+        env = base_environment(directory, term or "")
+        if term is None:
+            del env["TERM"]
+        stdout = slave if output_on_terminal else subprocess.PIPE
+        stdin = slave if input_on_terminal else subprocess.DEVNULL
+        process = subprocess.run([os.path.join(build, "bin", executable)], stdin=stdin, stdout=stdout,
+                                 stderr=subprocess.PIPE, env=env, cwd=directory, timeout=10)
+        written = b""
+        while select.select([master], [], [], 0.05)[0]:
+            written += os.read(master, 4096)
+        if process.stdout:
+            written += process.stdout
+        error = process.stderr.decode()
+        check(process.returncode == 1, "exit code %d" % process.returncode)
+        check(written == b"", "drew %r" % written)
+        check(error.count("\n") == 1 and error.endswith("\n") and len(error) > 20, "standard error %r" % error)
+        check(error.startswith(executable + ": "), "standard error %r" % error)
+    finally:
+        os.close(master)
+        os.close(slave)
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+def run_refusals(build):
+    faults = []
+    for executable in ("vaultix", "install"):
+        for name, term, input_on, output_on in REFUSALS:
+            try:
+                run_refusal(build, executable, term, input_on, output_on)
+            except Fail as fault:
+                faults.append("%s, %s: %s" % (executable, name, fault))
+    check(not faults, "\n".join(faults))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    try:
+        if sys.argv[2] == "refusals":
+            run_refusals(build)
+        else:
+            run_matrix(build, sys.argv[2], sys.argv[3], sys.argv[4:] == ["no-color"])
+    except Fail as fault:
+        print("FAIL:", fault)
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
