@@ -13,7 +13,6 @@
 #include "machine/console/headless.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal_guard.h"
 #include "machine/console/video.h"
 #include "machine/dos/environment.h"
 #include "machine/process/child.h"
@@ -92,7 +91,7 @@ class Relay {
       pollfd fds[4] = {{child_.master(), POLLIN, 0},
                        {user_input_ ? STDIN_FILENO : -1, POLLIN, 0},
                        {exit_watch_, POLLIN, 0},
-                       {terminal_ ? ResizeSignalFd() : -1, POLLIN, 0}};
+                       {terminal_ ? Backend().ResizeEventFd() : -1, POLLIN, 0}};
       poll(fds, 4, WaitMs());
       const bool wrote = fds[0].revents & POLLIN;
       if (wrote) Show(child_.ReadAvailable());

@@ -54,6 +54,7 @@ TEST(LayerRules, KeepTheTerminalAndDetailHeadersToTheirUsers) {
       {"bench/console/console_bytes.cpp", "machine/terminal/terminal.h", false, true},
       {"shell/startup.cpp", "machine/terminal/terminal.h", false, false},
       {"machine/process/run_child.cpp", "machine/terminal/terminal_guard.h", false, false},
+      {"tests/install/terminal_keys_test.cpp", "machine/terminal/terminal.h", false, true},
       {"tests/catalog/log_new_files_test.cpp", "machine/terminal/terminal.h", false, false},
       {"machine/dos/open_close.cpp", "machine/dos/path_resolution.h", true, true},
       {"machine/dos/sub/x.cpp", "machine/dos/path_resolution.h", true, false},

@@ -57,12 +57,16 @@ const Layer* LayerOf(std::string_view unit) {
   return nullptr;
 }
 
-// The programs' main.cpp start the terminal; the terminal tests and the
-// benchmarks drive it on a pseudo-terminal. Nothing else reaches it.
+// The programs' main.cpp start the terminal; the terminal tests (in
+// tests/machine/terminal, or named terminal_*) and the benchmarks drive it on a
+// pseudo-terminal. Nothing else reaches it.
 bool MayUseTerminal(std::string_view from_path) {
+  const std::size_t slash = from_path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? from_path : from_path.substr(slash + 1);
   return from_path == "shell/main.cpp" || from_path == "install/main.cpp" ||
-         StartsWith(from_path, "tests/machine/terminal/") || StartsWith(from_path, "bench/") ||
-         StartsWith(from_path, "machine/terminal/");
+         StartsWith(from_path, "machine/terminal/") || StartsWith(from_path, "bench/") ||
+         StartsWith(from_path, "tests/machine/terminal/") ||
+         (StartsWith(from_path, "tests/") && StartsWith(file, "terminal_"));
 }
 
 bool Allows(const Layer& layer, std::string_view used_unit) {
