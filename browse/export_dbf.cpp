@@ -32,15 +32,6 @@ bool SafeOnCommandLine(const std::string& name) {
   return true;
 }
 
-// CR and LF would split a record's line in the export text and Ctrl-Z would end the
-// text there, so inside a line they are written as blanks.
-std::string WithoutLineBreaks(std::string line) {
-  for (char& c : line) {
-    if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
-  }
-  return line;
-}
-
 bool TableWasWritten(const std::string& table_name) {
   const auto attributes = machine::dos::Attributes(table_name);
   return attributes.ok() && (attributes.value & machine::dos::attr::kDirectory) == 0;
@@ -75,8 +66,7 @@ void ExportDbf() {
   for (const char* line : kFieldList) WriteOutputLine(files.output, line);
   while (!files.data.AtEnd()) {
     const catalog::CatalogRecord record = files.data.Read();
-    WriteOutputLine(files.output,
-                    WithoutLineBreaks(ListingLine(record, TitleOf(*table, record.volume), kExportColumns)));
+    WriteOutputLine(files.output, ExportLine(record, TitleOf(*table, record.volume)));
   }
   const machine::dos::Error error = files.output.Close();
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));

@@ -36,4 +36,12 @@ std::string ListingLine(const catalog::CatalogRecord& record, std::string_view t
   return line;
 }
 
+std::string ExportLine(const catalog::CatalogRecord& record, std::string_view title) {
+  std::string line = ListingLine(record, title, kExportColumns);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+  }
+  return line;
+}
+
 }  // namespace browse

@@ -33,4 +33,9 @@ constexpr ListingColumns kExportColumns{' ', false, 9, 23};
 std::string ListingLine(const catalog::CatalogRecord& record, std::string_view title,
                         const ListingColumns& columns = kReportColumns);
 
+// The record's line of the export text: its export listing line with every CR, LF
+// and Ctrl-Z written as a blank, so that a name, description or title holding one
+// neither splits the line nor ends the converter's input early.
+std::string ExportLine(const catalog::CatalogRecord& record, std::string_view title);
+
 }  // namespace browse

@@ -191,6 +191,23 @@ TEST_F(ExportDbfTest, TheTableHoldsEveryFieldOfEveryRecord) {
   EXPECT_EQ(AttributeAt(26, 24), 0x4F);
 }
 
+// A CR, LF or Ctrl-Z in a name, description or title (first, in the middle, last)
+// is a blank in the export text, so every record stays one line of the
+// converter's input. The first record is the one the fuzzer found.
+TEST_F(ExportDbfTest, LineBreaksAndEndMarksInARecordAreWrittenAsBlanks) {
+  WriteCatalog("DATA/TAPES",
+               Record("NA\r", 1, "", 1) + Record("MID.TXT ", 2, "cut\x1Ahere", 0) +
+                   Record("LF\n.TXT", 3, "two\r\nlines", 1),
+               Title("Line\nfeed") + Title("Short"));
+  ExportDbf();
+  const std::vector<Row> rows = {
+      {"NA", "1", "", "Short"}, {"MID.TXT", "2", "cut here", "Line feed"}, {"LF .TXT", "3", "two  lines", "Short"}};
+  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(rows));
+  const fs::path table = sandbox_.Host("DATA/TAPES.DBF");
+  ASSERT_TRUE(fs::exists(table)) << machine::LastChildOutput();
+  EXPECT_EQ(ReadWithDbfread(table), rows);
+}
+
 TEST_F(ExportDbfTest, AnEmptyCatalogStillRunsTheConverter) {
   WriteCatalog("DATA/TAPES", "", "");
   ExportDbf();

@@ -35,14 +35,27 @@ import select
 import shutil
 import signal
 import struct
+import random
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
 import pyte
 from pyte import graphics
+
+
+def short_temp_directory(prefix):
+    """A new directory under /tmp whose name is a valid DOS 8.3 name."""
+    for _ in range(1000):
+        path = "/tmp/%s%06d" % (prefix, random.randrange(1000000))
+        try:
+            os.mkdir(path)
+            return path
+        except FileExistsError:
+            continue
+    raise RuntimeError("no free temporary directory name")
+
 
 ROWS, COLUMNS = 25, 80
 
@@ -483,7 +496,7 @@ def base_environment(directory, term):
 
 def run_matrix(build, program, term, no_colour):
     executable, steps, prepare = PROGRAMS[program]
-    directory = tempfile.mkdtemp(prefix="vaultix-matrix-")
+    directory = short_temp_directory("vm")
     try:
         env = base_environment(directory, term)
         env.update(prepare(directory))
@@ -525,7 +538,7 @@ REFUSALS = [
 
 
 def run_refusal(build, executable, term, input_on_terminal, output_on_terminal):
-    directory = tempfile.mkdtemp(prefix="vaultix-refusal-")
+    directory = short_temp_directory("vr")
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
     try:

@@ -1,0 +1,63 @@
+// TAPE.EXE on a tape of one archive (the input), read from memory: the members'
+// headers, the volume label, and the listing of every file, whose lines never hold
+// a control character and keep the name and size in their columns.
+#include <archive.h>
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "companions/tape/archive_listing.h"
+#include "companions/tape/command_line.h"
+#include "companions/tape/search.h"
+#include "companions/tape/volume_label.h"
+#include "fuzz/fuzz_drive.h"
+
+namespace {
+
+bool ListArchive(std::span<const uint8_t> bytes, tape::Volume& volume) {
+  std::unique_ptr<archive, decltype(&archive_read_free)> reader(tape::NewArchiveReader(), &archive_read_free);
+  if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) return false;
+  std::string error;
+  if (!tape::ListFiles(reader.get(), volume.files, error)) {
+    fuzz::Require(!error.empty());
+    return false;
+  }
+  volume.title = tape::LabelOfArchiveStart(bytes).value_or("FUZZ.TAR");
+  return true;
+}
+
+void CheckLine(const std::string& line) {
+  for (const char c : line) fuzz::Require(static_cast<uint8_t>(c) >= 0x20 && c != 0x7F);
+  fuzz::Require(line.size() <= 255);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
+  static const bool started = [] {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+    return true;
+  }();
+  (void)started;
+  std::vector<tape::Volume> volumes(1);
+  if (!ListArchive(std::span(bytes, size), volumes[0])) return 0;
+  static const tape::ParsedCommand every_file = tape::ParseCommandLine({"search", "*.*", "/s"});
+  fuzz::Require(every_file.error.empty());
+  const std::vector<std::string> lines = tape::SearchLines(volumes, every_file.request);
+  fuzz::Require(lines.size() == volumes[0].files.size() + 1);
+  fuzz::Require(lines[0].starts_with("Volume title: "));
+  for (const std::string& line : lines) CheckLine(line);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    fuzz::Require(line.size() >= 26 && line[12] == ' ');
+    const std::string size_column = line.substr(13, 13);
+    fuzz::Require(size_column.find_first_not_of(" 0123456789,") == std::string::npos);
+    fuzz::Require(size_column.back() != ' ');
+  }
+  return 0;
+}
