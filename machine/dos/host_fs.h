@@ -50,6 +50,13 @@ std::string Canonical(std::string_view path);
 // The host working directory, or "/" when it cannot be read.
 std::string WorkingDirectory();
 
+// Open descriptors: a second one on the same open file (close-on-exec, sharing the
+// position), closing one, and one on the host's null device for the given access
+// (O_RDONLY, O_WRONLY or O_RDWR).
+Outcome<int> DuplicateDescriptor(int fd);
+Error CloseDescriptor(int fd);
+Outcome<int> OpenNullDevice(int access_flags);
+
 // The bytes the user may still write on the file system holding the path.
 Outcome<uint64_t> AvailableSpace(const std::string& path);
 

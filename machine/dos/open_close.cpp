@@ -22,6 +22,15 @@ constexpr uint8_t kSharingShift = 4;
 
 Access AccessOf(uint8_t mode) { return static_cast<Access>(mode & kAccessMask); }
 
+int HostFlags(Access access) {
+  switch (access) {
+    case kRead: return O_RDONLY;
+    case kWrite: return O_WRONLY;
+    case kReadWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
 Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
   OpenFile file;
   file.device = device;
@@ -35,7 +44,15 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
     if (!handle.ok()) ClosePrinterJob(job.value);
     return handle;
   }
-  return detail::AddHandle(file);
+  // The null device keeps a host descriptor for a child program started on it.
+  Outcome<int> null_fd = host::OpenNullDevice(HostFlags(AccessOf(mode)));
+  if (!null_fd.ok()) return null_fd.error;
+  file.fd = null_fd.value;
+  Outcome<Handle> handle = detail::AddHandle(file);
+  if (!handle.ok()) {
+    [[maybe_unused]] const Error closed = host::CloseDescriptor(null_fd.value);
+  }
+  return handle;
 }
 
 // DOS has no execute permission: a program is a file named .COM, .EXE or .BAT. A
@@ -69,15 +86,6 @@ Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) 
   }
   if (!handle.ok()) ::close(fd);
   return handle;
-}
-
-int HostFlags(Access access) {
-  switch (access) {
-    case kRead: return O_RDONLY;
-    case kWrite: return O_WRONLY;
-    case kReadWrite: return O_RDWR;
-  }
-  return O_RDONLY;
 }
 
 // Without write permission the file is read-only to DOS, whoever the user is.
@@ -130,8 +138,8 @@ Error Close(Handle handle) {
   Error result = Error::None;
   if (file->device == Device::kPrinter) {
     result = ClosePrinterJob(file->printer_job);
-  } else if (file->device == Device::kNone && file->owns_fd && ::close(file->fd) != 0) {
-    result = FromErrno(errno);
+  } else if (file->fd >= 0 && file->owns_fd) {
+    result = host::CloseDescriptor(file->fd);
   }
   detail::FreeHandle(handle);
   return result;

@@ -31,6 +31,48 @@ class FileIo : public testing::TempDriveTest {
   void MakeReadOnly(std::string_view relative) const { chmod(Host(relative).c_str(), 0444); }
 };
 
+// A duplicate shares the file's position and outlives the handle it came from; a
+// forced duplicate closes what its target held and takes the target's number, as a
+// program redirects handle 1 and puts it back.
+TEST_F(FileIo, DuplicatesShareThePositionAndForcedOnesReplaceTheirTarget) {
+  Outcome<Handle> first = Create("LOG.TXT");
+  ASSERT_TRUE(first.ok());
+  Outcome<Handle> copy = Duplicate(first.value);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_NE(copy.value, first.value);
+  EXPECT_EQ(Write(first.value, Bytes("one ")).value, 4u);
+  EXPECT_EQ(Write(copy.value, Bytes("two")).value, 3u);
+  EXPECT_EQ(Seek(copy.value, 0, Origin::kCurrent).value, 7u);
+  EXPECT_EQ(Close(first.value), Error::None);
+  EXPECT_EQ(Write(copy.value, Bytes("!")).value, 1u);
+
+  Outcome<Handle> other = Create("OTHER.TXT");
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(ForceDuplicate(copy.value, other.value), Error::None);
+  EXPECT_EQ(Write(other.value, Bytes(" three")).value, 6u);
+  EXPECT_EQ(Close(copy.value), Error::None);
+  EXPECT_EQ(Close(other.value), Error::None);
+  EXPECT_EQ(HostContents("LOG.TXT"), "one two! three");
+  EXPECT_EQ(HostContents("OTHER.TXT"), "");
+
+  EXPECT_EQ(Duplicate(first.value).error, Error::InvalidHandle) << "a closed handle";
+  EXPECT_EQ(ForceDuplicate(first.value, other.value), Error::InvalidHandle);
+  EXPECT_EQ(ForceDuplicate(0, -1), Error::InvalidHandle);
+}
+
+// The null device has a host descriptor too, for a child program started on it.
+TEST_F(FileIo, DevicesDuplicateAsTheyOpen) {
+  Outcome<Handle> null = Open("NUL", OpenMode(kWrite, kDenyNone));
+  ASSERT_TRUE(null.ok());
+  EXPECT_TRUE(HostDescriptor(null.value).ok());
+  Outcome<Handle> copy = Duplicate(null.value);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_EQ(Write(copy.value, Bytes("gone")).value, 4u);
+  EXPECT_EQ(Close(copy.value), Error::None);
+  EXPECT_EQ(Close(null.value), Error::None);
+  EXPECT_EQ(HostDescriptor(null.value).error, Error::InvalidHandle);
+}
+
 TEST_F(FileIo, WritesSeeksAndReadsBack) {
   Outcome<Handle> handle = Create("DATA.DTA");
   ASSERT_TRUE(handle.ok());
