@@ -1,3 +1,4 @@
+#include <span>
 #include <string>
 
 #include "browse/commands.h"
@@ -39,10 +40,13 @@ void Search(SearchField field, const char* prompt, std::size_t room) {
   if (!OpenListingFiles(files, kResultName)) return;
   const std::string wanted = AskSearchText(prompt, room);
   platform::PutTextCentred(24, 15, 4, "Creating List...");
+  const std::size_t offset = field == SearchField::kName ? catalog::kNameOffset : catalog::kDescriptionOffset;
+  const std::size_t text_room = field == SearchField::kName ? catalog::kNameRoom : catalog::kDescriptionRoom;
   while (!files.data.AtEnd()) {
-    const catalog::CatalogRecord record = files.data.Read();
-    const std::string& text = field == SearchField::kName ? record.name : record.description;
-    if (!ContainsIgnoringCase(text, wanted)) continue;
+    // Only a matching record is decoded whole.
+    const std::span<const uint8_t> bytes = files.data.ReadNextBytes();
+    if (!ContainsIgnoringCase(catalog::TextIn(bytes.subspan(offset), text_room), wanted)) continue;
+    const catalog::CatalogRecord record = catalog::DecodeCatalogRecord(bytes.first<catalog::kCatalogRecordSize>());
     WriteOutputLine(files.output,
                     ListingLine(record, VolumeTitle(files.index, record.volume), kSearchColumns));
   }

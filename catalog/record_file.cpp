@@ -11,7 +11,10 @@ namespace {
 // The run-time library's default before any SetShareMode: read and write.
 uint8_t open_mode = dos::OpenMode(dos::kReadWrite, dos::kCompatibility);
 
+// Reading ahead starts small, for files read here and there, and grows while the
+// records are read in order, up to about 128 KB a read.
 constexpr uint32_t kRecordsAhead = 128;
+constexpr uint32_t kMostBytesAhead = 128 * 1024;
 
 }  // namespace
 
@@ -80,8 +83,11 @@ void RecordFile::PlaceHandle() {
 }
 
 void RecordFile::ReadAhead() {
+  const bool in_order = ahead_count_ > 0 && position_ == ahead_first_ + ahead_count_;
+  const uint32_t most = std::max(kRecordsAhead, kMostBytesAhead / record_length_);
+  ahead_records_ = in_order ? std::min(ahead_records_ * 2, most) : kRecordsAhead;
   PlaceHandle();
-  const uint32_t records = std::min(kRecordsAhead, count_ - position_);
+  const uint32_t records = std::min(ahead_records_, count_ - position_);
   ahead_.resize(static_cast<std::size_t>(records) * record_length_);
   const dos::Outcome<uint32_t> got = dos::Read(handle_, ahead_);
   if (!got.ok()) Fail(got.error);
@@ -91,23 +97,43 @@ void RecordFile::ReadAhead() {
   handle_record_ = position_ + records;
 }
 
-void RecordFile::ReadNext(std::span<uint8_t> record) {
+std::span<const uint8_t> RecordFile::ReadNextBytes() {
   if (handle_ < 0) Fail(dos::Error::FileNotOpen);
   if (AtEnd()) Fail(dos::Error::DiskReadError);
   if (position_ < ahead_first_ || position_ >= ahead_first_ + ahead_count_) ReadAhead();
   const std::size_t offset = static_cast<std::size_t>(position_ - ahead_first_) * record_length_;
-  std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(offset), record_length_, record.begin());
   ++position_;
+  return std::span<const uint8_t>(ahead_).subspan(offset, record_length_);
 }
 
-void RecordFile::WriteHere(std::span<const uint8_t> record) {
+void RecordFile::ReadNext(std::span<uint8_t> record) {
+  const std::span<const uint8_t> bytes = ReadNextBytes();
+  std::copy(bytes.begin(), bytes.end(), record.begin());
+}
+
+std::vector<uint8_t> RecordFile::ReadAll() {
+  SeekRecord(0);
+  PlaceHandle();
+  std::vector<uint8_t> records(static_cast<std::size_t>(count_) * record_length_);
+  const dos::Outcome<uint32_t> got = dos::Read(handle_, records);
+  if (!got.ok()) Fail(got.error);
+  if (got.value != records.size()) Fail(dos::Error::DiskReadError);
+  position_ = count_;
+  handle_record_ = count_;
+  return records;
+}
+
+void RecordFile::WriteHere(std::span<const uint8_t> record) { WriteMany(record.first(record_length_)); }
+
+void RecordFile::WriteMany(std::span<const uint8_t> records) {
+  if (records.empty()) return;  // an empty DOS write would cut the file here
   if (position_ > count_) Fail(dos::Error::DiskWriteError);
   PlaceHandle();
-  const dos::Outcome<uint32_t> put = dos::Write(handle_, record.first(record_length_));
+  const dos::Outcome<uint32_t> put = dos::Write(handle_, records);
   if (!put.ok()) Fail(put.error);
-  if (put.value != record_length_) Fail(dos::Error::DiskWriteError);
+  if (put.value != records.size()) Fail(dos::Error::DiskWriteError);
   ahead_count_ = 0;
-  ++position_;
+  position_ += static_cast<uint32_t>(records.size() / record_length_);
   handle_record_ = position_;
   if (position_ > count_) count_ = position_;
 }
@@ -133,9 +159,7 @@ void RecordFile::Close() {
 }
 
 CatalogRecord DataFile::Read() {
-  std::array<uint8_t, kCatalogRecordSize> bytes{};
-  ReadNext(bytes);
-  return DecodeCatalogRecord(bytes);
+  return DecodeCatalogRecord(ReadNextBytes().first<kCatalogRecordSize>());
 }
 
 void DataFile::Write(const CatalogRecord& record) { WriteHere(EncodeCatalogRecord(record)); }

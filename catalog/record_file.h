@@ -43,7 +43,13 @@ class RecordFile {
   bool IsOpen() const { return handle_ >= 0; }
 
   void ReadNext(std::span<uint8_t> record);
+  // The next record's bytes where they were read to: valid until the next call.
+  std::span<const uint8_t> ReadNextBytes();
+  // Every whole record from the first, in one read; the position is then the end.
+  std::vector<uint8_t> ReadAll();
   void WriteHere(std::span<const uint8_t> record);  // at the end this appends
+  // Whole records, one after the other from the position, in one write.
+  void WriteMany(std::span<const uint8_t> records);
   void SeekRecord(uint32_t number);
   uint32_t RecordCount() const { return count_; }
   uint32_t CurrentRecord() const { return position_; }
@@ -66,6 +72,7 @@ class RecordFile {
   // Records read ahead in one host read, so that reading in order costs one call
   // per block instead of one per record; any write drops them.
   std::vector<uint8_t> ahead_;
+  uint32_t ahead_records_ = 0;  // the size of the last read ahead
   uint32_t ahead_first_ = 0;
   uint32_t ahead_count_ = 0;
 };

@@ -5,9 +5,7 @@
 namespace catalog {
 namespace {
 
-constexpr std::size_t kNameOffset = 0;
 constexpr std::size_t kSizeOffset = 13;
-constexpr std::size_t kDescriptionOffset = 17;
 constexpr std::size_t kVolumeOffset = 50;
 constexpr std::size_t kTitleOffset = 0;
 
@@ -32,8 +30,12 @@ void UpdateText(std::span<uint8_t> field, std::size_t room, std::string_view tex
 }  // namespace
 
 std::string DecodeText(std::span<const uint8_t> field, std::size_t room) {
+  return std::string(TextIn(field, room));
+}
+
+std::string_view TextIn(std::span<const uint8_t> field, std::size_t room) {
   const std::size_t length = std::min<std::size_t>(field[0], room);
-  return std::string(field.begin() + 1, field.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(field.data()) + 1, length);
 }
 
 void EncodeText(std::span<uint8_t> field, std::size_t room, std::string_view text) {

@@ -17,6 +17,9 @@ constexpr std::size_t kVolumeRecordSize = 81;
 constexpr std::size_t kNameRoom = 12;
 constexpr std::size_t kDescriptionRoom = 32;
 constexpr std::size_t kTitleRoom = 80;
+// Where the text fields lie in a data record's bytes.
+constexpr std::size_t kNameOffset = 0;
+constexpr std::size_t kDescriptionOffset = 17;
 
 // A record named so is dropped by the next sort.
 constexpr std::string_view kDeletedName = "DELETEDFILE";
@@ -45,6 +48,7 @@ std::array<uint8_t, kVolumeRecordSize> EncodeVolumeRecord(const VolumeRecord& re
 // A length-prefixed text field of the given room at bytes[0]: a length byte larger
 // than the room reads as the room's full length.
 std::string DecodeText(std::span<const uint8_t> field, std::size_t room);
+std::string_view TextIn(std::span<const uint8_t> field, std::size_t room);  // in the bytes
 void EncodeText(std::span<uint8_t> field, std::size_t room, std::string_view text);
 
 }  // namespace catalog

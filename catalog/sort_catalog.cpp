@@ -1,7 +1,11 @@
 // The "Sort Directory" command. The sorted records go to a new file that takes the
 // data file's place only when it is complete (data_file_exchange.h), so that an
-// interruption leaves the whole old catalog or the whole new one.
+// interruption leaves the whole old catalog or the whole new one. The data file is
+// read once, whole, and the sorted records are written in blocks of many records.
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
@@ -22,11 +26,30 @@ constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
-void ReadNames(DataFile& data, SortTable& table) {
+constexpr uint32_t kRecordsPerWrite = 1024;
+
+// The data file's records as read whole.
+class Records {
+ public:
+  explicit Records(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  uint32_t Count() const { return static_cast<uint32_t>(bytes_.size() / kCatalogRecordSize); }
+  std::span<const uint8_t, kCatalogRecordSize> Bytes(uint32_t k) const {
+    return std::span<const uint8_t, kCatalogRecordSize>(bytes_.data() + std::size_t{k} * kCatalogRecordSize,
+                                                        kCatalogRecordSize);
+  }
+  std::string_view Name(uint32_t k) const { return TextIn(Bytes(k).subspan(kNameOffset), kNameRoom); }
+  bool HasDescription(uint32_t k) const {
+    return !TextIn(Bytes(k).subspan(kDescriptionOffset), kDescriptionRoom).empty();
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
-  for (uint32_t k = 0; !data.AtEnd(); ++k) {
-    data.SeekRecord(k);
-    SetEntryName(table[k], data.Read().name);
+  for (uint32_t k = 0; k < records.Count(); ++k) {
+    SetEntryName(table[k], records.Name(k));
     table[k].record = static_cast<uint16_t>(k);
     Progress(46, 16, std::to_string(k + 1));
   }
@@ -48,26 +71,29 @@ bool SortNames(SortTable& table) {
   return ShellSort(table, progress);
 }
 
-void DropDuplicates(DataFile& data, SortTable& table) {
+void DropDuplicates(const Records& records, SortTable& table) {
   Progress(13, 19, "Removing Duplicate File");
-  MarkDuplicates(table, [&data](uint16_t record) {
-    data.SeekRecord(record);
-    return !data.Read().description.empty();
-  });
+  MarkDuplicates(table, [&records](uint16_t record) { return records.HasDescription(record); });
 }
 
-void WriteSorted(DataFile& data, const SortTable& table, std::string_view new_path) {
+void WriteSorted(const Records& records, const SortTable& table, std::string_view new_path) {
   DataFile sorted;
   sorted.CreateWorkFile(new_path);
   Progress(13, 19, "Writing Sort back to Disk");
+  std::vector<uint8_t> block;
+  block.reserve(kRecordsPerWrite * kCatalogRecordSize);
   for (uint32_t k = 0; k < table.Count(); ++k) {
     Progress(30, 20, RightAligned(std::to_string(k), 5));
-    if (IsDropped(table[k]) || table[k].record >= data.RecordCount()) continue;
-    data.SeekRecord(table[k].record);
-    CatalogRecord record = data.Read();
-    record.name = EntryName(table[k]);
-    sorted.Write(record);
+    if (IsDropped(table[k]) || table[k].record >= records.Count()) continue;
+    // The entry holds the record's own name, so the record goes back as it was read.
+    const std::span<const uint8_t, kCatalogRecordSize> bytes = records.Bytes(table[k].record);
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    if (block.size() >= kRecordsPerWrite * kCatalogRecordSize) {
+      sorted.WriteMany(block);
+      block.clear();
+    }
   }
+  sorted.WriteMany(block);
   sorted.Commit();
   sorted.Close();
 }
@@ -105,14 +131,16 @@ void SortCatalog() {
   }
   Progress(13, 16, "Allocating & Initializing Array");
   SortTable table(count);
-  ReadNames(data, table);
+  const Records records(data.ReadAll());
+  ReadNames(records, table);
   data.Close();
 
   if (!SortNames(table)) return;
 
+  // Open again, as before the duplicate check: a catalog that went away stops here.
   Check(data.Open(data_path));
-  DropDuplicates(data, table);
-  WriteSorted(data, table, ExchangeFileFor(CurrentDataName));
+  DropDuplicates(records, table);
+  WriteSorted(records, table, ExchangeFileFor(CurrentDataName));
   data.Close();
   ReplaceDataFile(CurrentDataName);
   LeaveEmptyWorkFile();

@@ -1,6 +1,8 @@
 #include "catalog/sort_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "catalog/records.h"
@@ -9,19 +11,44 @@ namespace catalog {
 
 void SetEntryName(SortEntry& entry, std::string_view name) {
   const std::size_t length = std::min(name.size(), kNameRoom);
+  entry.name.fill(0);
   entry.name[0] = static_cast<uint8_t>(length);
   std::copy_n(name.begin(), length, entry.name.begin() + 1);
 }
+
+namespace {
+
+// The characters from `at` as one big-endian number, so that comparing numbers
+// compares the bytes in order as unsigned.
+uint64_t Characters8(const SortEntry& entry, std::size_t at) {
+  uint64_t word = 0;
+  std::memcpy(&word, entry.name.data() + at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+uint32_t Characters4(const SortEntry& entry, std::size_t at) {
+  uint32_t word = 0;
+  std::memcpy(&word, entry.name.data() + at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+  return word;
+}
+
+}  // namespace
 
 std::string EntryName(const SortEntry& entry) {
   return std::string(entry.name.begin() + 1, entry.name.begin() + 1 + entry.name[0]);
 }
 
+// The characters past a name's length are zero, so the first difference in all 12
+// is the first difference of the names, or the shorter name's end when it is the
+// other's prefix, where the longer name holds a character above zero; with all 12
+// equal, the shorter name is the prefix of the other and comes first.
 int CompareNames(const SortEntry& a, const SortEntry& b) {
-  const uint8_t common = std::min(a.name[0], b.name[0]);
-  for (std::size_t i = 1; i <= common; ++i) {
-    if (a.name[i] != b.name[i]) return a.name[i] < b.name[i] ? -1 : 1;
-  }
+  const uint64_t a_head = Characters8(a, 1), b_head = Characters8(b, 1);
+  if (a_head != b_head) return a_head < b_head ? -1 : 1;
+  const uint32_t a_tail = Characters4(a, 9), b_tail = Characters4(b, 9);
+  if (a_tail != b_tail) return a_tail < b_tail ? -1 : 1;
   if (a.name[0] == b.name[0]) return 0;
   return a.name[0] < b.name[0] ? -1 : 1;
 }
@@ -34,13 +61,23 @@ SortTable::SortTable(uint32_t count) : count_(count) {
 
 namespace {
 
+// Entries k and k + gap for k from 0 up, in stretches where both lie in one block
+// each, so that the entries are walked by pointer.
 uint16_t RunPass(SortTable& table, uint32_t gap) {
   uint16_t swaps = 0;
-  for (uint32_t k = 0; k + gap < table.Count(); ++k) {
-    if (CompareNames(table[k], table[k + gap]) > 0) {
-      std::swap(table[k], table[k + gap]);
-      ++swaps;
+  const uint32_t last = table.Count() - gap;  // the pass compares k < last
+  for (uint32_t k = 0; k < last;) {
+    const uint32_t stretch = std::min({kSortBlockEntries - k % kSortBlockEntries,
+                                       kSortBlockEntries - (k + gap) % kSortBlockEntries, last - k});
+    SortEntry* low = &table[k];
+    SortEntry* high = &table[k + gap];
+    for (uint32_t i = 0; i < stretch; ++i) {
+      if (CompareNames(low[i], high[i]) > 0) {
+        std::swap(low[i], high[i]);
+        ++swaps;
+      }
     }
+    k += stretch;
   }
   return swaps;
 }

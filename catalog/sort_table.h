@@ -18,11 +18,11 @@ constexpr uint32_t kSortBlockCount = 26;
 constexpr uint32_t kSortCapacity = kSortBlockEntries * kSortBlockCount - 1;  // 25,999
 
 struct SortEntry {
-  std::array<uint8_t, 13> name{};  // length byte and 12 characters
+  std::array<uint8_t, 13> name{};  // length byte and 12 characters, zero past the length
   uint16_t record = 0;
 };
 
-void SetEntryName(SortEntry& entry, std::string_view name);
+void SetEntryName(SortEntry& entry, std::string_view name);  // cut to 12 characters
 std::string EntryName(const SortEntry& entry);
 // Character by character as unsigned bytes; a prefix comes first.
 int CompareNames(const SortEntry& a, const SortEntry& b);

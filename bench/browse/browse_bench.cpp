@@ -1,11 +1,11 @@
-// Times the viewer's line count on long listings, the way to the last page, and the
-// name search through a full catalog against grep -Fi over the same records as text.
+// Times the viewer's line count on long listings and the way to the last page, and
+// the searches by name and by description as whole processes against grep -Fi.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "bench/support/process_timing.h"
 #include "browse/commands.h"
 #include "browse/line_index.h"
 #include "browse/listing_line.h"
@@ -15,7 +15,6 @@
 #include "machine/console/key_codes.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
-#include "tests/support/tmux_session.h"  // ShellQuote
 
 namespace {
 
@@ -69,37 +68,60 @@ void BenchLineIndex(test_support::DosSandbox& sandbox) {
   }
 }
 
-void BenchSearch(test_support::DosSandbox& sandbox) {
+// A catalog of `count` records in DATA/BENCH and the same records as text, one
+// result line each (the search's own columns, no title), in RECORDS.TXT.
+void WriteSearchInput(test_support::DosSandbox& sandbox, int count) {
   std::string data;
   std::string text;
-  for (int k = 0; k < kCatalogRecords; ++k) {
-    const catalog::CatalogRecord record = NumberedRecord(k);
+  for (int k = 0; k < count; ++k) {
+    catalog::CatalogRecord record = NumberedRecord(k);
+    if (k % 1000 == 3) record.description = "quarterly audit";
     data += browse_test::DataBytes({record});
     text += browse::ListingLine(record, "", browse::kSearchColumns) + "\r\n";
   }
-  sandbox.WriteFile("DATA/CAT.DTA", data);
+  sandbox.WriteFile("DATA/BENCH.DTA", data);
   std::string titles;
   for (int v = 0; v < 40; ++v) titles += browse_test::TitleBytes("Volume " + std::to_string(v));
-  sandbox.WriteFile("DATA/CAT.IND", titles);
+  sandbox.WriteFile("DATA/BENCH.IND", titles);
   sandbox.WriteFile("RECORDS.TXT", text);
-  catalog::CurrentDataName = "DATA\\CAT";
+}
 
-  const double search = BestOf([] {
-    machine::headless::QueueText("report");
-    machine::headless::QueueKeys({machine::key::kEnter, machine::key::kEnter});  // "End of List"
-    browse::SearchByName();
-  });
-  const std::string matches = sandbox.ReadFile("TAPESCH.TXT");
-  const std::string grep = "grep -Fi report " + test_support::ShellQuote(sandbox.Host("RECORDS.TXT").string()) + " > /dev/null";
-  const double grepped = BestOf([&] {
-    if (std::system(grep.c_str()) != 0) std::printf("grep found nothing\n");
-  });
+std::size_t Lines(const std::string& text) {
   std::size_t lines = 0;
-  for (char c : matches) lines += c == '\n' ? 1 : 0;
-  std::printf("\n%-44s %10s %10s\n", "search of 25,999 records for \"report\"", "matches", "ms");
-  std::printf("%-44s %10zu %10.1f\n", "SearchByName (whole command, viewer included)", lines, search);
-  std::printf("%-44s %10s %10.1f\n", "grep -Fi over the records as text", "", grepped);
-  std::printf("%-44s %10s %10.2f\n", "ratio SearchByName / grep", "", search / grepped);
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
+// Each search as a whole process (bench/support/catalog_command: the search, its
+// result file, the viewer on it) against LC_ALL=C grep -Fi started directly on the
+// records as text, its output to a file.
+void BenchSearch(test_support::DosSandbox& sandbox) {
+  constexpr int kAlternations = 9;
+  const std::string helper = bench::OwnDirectory() + "/../support/catalog_command";
+  const std::string root = sandbox.root().string();
+  std::printf("\nsearch (whole process) / grep -Fi over the same records as text, medians of %d alternating runs\n",
+              kAlternations);
+  std::printf("%-12s %-10s %8s %8s %10s %10s %7s\n", "search by", "text", "records", "matches", "ours ms",
+              "grep ms", "ratio");
+  for (const int count : {1000, 10000, 25999, 200000}) {
+    WriteSearchInput(sandbox, count);
+    struct Search {
+      const char* field;
+      const char* text;
+    };
+    for (const Search search : {Search{"name", "report"}, Search{"description", "quarterly"}}) {
+      const bench::Command ours{{helper, root, search.field, search.text}, "/dev/null", {}};
+      const bench::Command grep{{"grep", "-Fi", search.text, sandbox.Host("RECORDS.TXT").string()},
+                                sandbox.Host("GREP.TXT").string(),
+                                {"LC_ALL=C"}};  // the lines hold CP437 bytes, text in this locale
+      const bench::SideBySide times = bench::Alternate(ours, grep, kAlternations);
+      const std::size_t matches = Lines(sandbox.ReadFile("TAPESCH.TXT"));
+      const std::size_t grepped = Lines(sandbox.ReadFile("GREP.TXT"));
+      if (matches != grepped) std::printf("the match counts differ: %zu and grep %zu\n", matches, grepped);
+      std::printf("%-12s %-10s %8d %8zu %10.2f %10.2f %7.2f\n", search.field, search.text, count, matches,
+                  times.ours_ms, times.peer_ms, times.Ratio());
+    }
+  }
 }
 
 }  // namespace

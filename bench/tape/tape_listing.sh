@@ -1,62 +1,40 @@
 #!/usr/bin/env bash
-# Usage: tape_listing.sh TAPE.EXE [FILES]
-# Builds a directory tape of three labelled tar volumes holding FILES files in all
-# (25,000 by default, 0-8 KB each, in nested directories), then times the tape
-# program's listing of every volume against "tar -tvf" of the same archives.
+# Usage: tape_listing.sh TAPE.EXE [SIZES...]
+# TAPE.EXE's listing of every volume ("search *.* /s") against "tar -tvf" of the same
+# volumes, side by side (time and peak resident memory), on tapes of three labelled
+# tar volumes (bench/support/make_tape.sh, files of 0-8 KB, one long name in four)
+# of 25,999 and 200,000 files.
 set -euo pipefail
 
-tape_program=$1
-files=${2:-25000}
+here=$(dirname "$(realpath "$0")")
+source "$here/../support/side_by_side.sh"
+tape_program=$(realpath "$1")
+shift
+if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(25999 200000); fi
+runs=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-/usr/bin/python3 - "$work" "$files" <<'PY'
-import os, random, sys
-root, count = sys.argv[1], int(sys.argv[2])
-random.seed(7)
-for i in range(count):
-    volume = i % 3 + 1
-    directory = os.path.join(root, f"src{volume}", f"dir{i % 40:02d}", f"sub{i % 7}")
-    os.makedirs(directory, exist_ok=True)
-    name = f"file{i:05d}.dat" if i % 4 else f"A long file name number {i}.text"
-    with open(os.path.join(directory, name), "wb") as f:
-        f.write(os.urandom(random.randint(0, 8192)))
-PY
-
-mkdir "$work/tape"
-for v in 1 2 3; do
-  tar -cf "$work/tape/vol$v.tar" -V "Bench volume $v" -C "$work/src$v" .
-done
-rm -rf "$work"/src?
-
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end elapsed
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    elapsed=$(( (end - start) / 1000 ))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+list_with_tape() { TAPE="$work/tape" "$tape_program" search '*.*' /s /p; }
+list_with_tar() { for v in 1 2 3; do tar -tvf "$work/tape/vol$v.tar"; done; }
+# GNU tar's peak over the three volumes, one process each.
+tar_peak_kb() {
+  local most=0 kb
+  for v in 1 2 3; do
+    kb=$(peak_rss_kb tar -tvf "$work/tape/vol$v.tar")
+    if [ "$kb" -gt "$most" ]; then most=$kb; fi
   done
-  echo "$best"
+  echo "$most"
 }
 
-list_with_tar() {
-  for v in 1 2 3; do tar -tvf "$work/tape/vol$v.tar"; done
-}
-list_with_tape() {
-  TAPE="$work/tape" "$tape_program" search '*.*' /s /p
-}
-
-lines=$(list_with_tape | grep -c -v '^Volume title: ')
-tape_us=$(best_of_three list_with_tape)
-tar_us=$(best_of_three list_with_tar)
-size=$(du -sm "$work/tape" | cut -f1)
-
-echo "tape: 3 volumes, $files files, ${size} MB; TAPE.EXE listed $lines files"
-awk -v tape="$tape_us" -v tar="$tar_us" 'BEGIN {
-  printf "TAPE.EXE search *.* /s : %8.1f ms\n", tape / 1000
-  printf "tar -tvf (3 volumes)   : %8.1f ms\n", tar / 1000
-  printf "ratio TAPE.EXE / tar   : %8.2f\n", tape / tar
-}'
+echo "TAPE.EXE / tar -tvf, medians of $runs alternating runs; peak RSS of one run each"
+printf '%8s %10s %10s %7s %10s %10s %7s\n' files "ours ms" "tar ms" ratio "ours KB" "tar KB" ratio
+for files in "${sizes[@]}"; do
+  rm -rf "$work/tape"
+  bash "$here/../support/make_tape.sh" "$work" "$files" 8192 4
+  times=$(side_by_side "$runs" list_with_tape list_with_tar)
+  ours_kb=$(TAPE="$work/tape" peak_rss_kb "$tape_program" search '*.*' /s /p)
+  tar_kb=$(tar_peak_kb)
+  printf '%8s %s %10s %10s %7s\n' "$files" "$times" "$ours_kb" "$tar_kb" \
+    "$(awk -v o="$ours_kb" -v p="$tar_kb" 'BEGIN { printf "%.2f", o / p }')"
+done

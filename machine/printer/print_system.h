@@ -1,5 +1,6 @@
 // The print system's side of the printer port: a queue's state as a BIOS status, and
-// one raw text job sent to a queue.
+// one raw text job sent to a queue. Without the print system's library on the host
+// every queue reads as off line and refuses jobs.
 #pragma once
 
 #include <cstdint>

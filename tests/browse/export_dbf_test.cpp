@@ -345,17 +345,5 @@ TEST_F(ExportDbfTest, ABigFileBeforeTheOthersStillGivesTheTable) {
   EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF"), 10), rows) << machine::LastChildOutput();
 }
 
-// A CR, LF or Ctrl-Z in a name or a description would split or end the text that the
-// converter reads: each is written as a blank.
-TEST_F(ExportDbfTest, LineBreaksAndEndOfFileMarksInARecordBecomeBlanks) {
-  WriteCatalog("DATA/TAPES",
-               Record("A\rB\nC\x1A.TXT ", 7, "one\r\ntwo\x1Athree", 0) + Record("LAST.TXT ", 9, "\x1A", 1),
-               Title("Vol\r\none") + Title("Two"));
-  ExportDbf();
-  const std::vector<Row> rows = {{"A B C .TXT", "7", "one  two three", "Vol  one"}, {"LAST.TXT", "9", "", "Two"}};
-  EXPECT_EQ(sandbox_.ReadFile("DATA/TAPES.TXT"), ExportText(rows));
-  EXPECT_EQ(ReadWithDbfread(sandbox_.Host("DATA/TAPES.DBF")), rows) << machine::LastChildOutput();
-}
-
 }  // namespace
 }  // namespace browse

@@ -22,6 +22,10 @@ TEST(ContainsIgnoringCase, FollowsTheSearchRules) {
       {"AUTOEXEC.BAT", "autoexec.bat ", false},
       {"ANYTHING ", "", false},
       {"\x81" "BER ", "\x9A", false},  // only a-z fold
+      {"@[.TXT ", "`{", false},          // nor the neighbours of A-Z
+      {"mixed.txt", "XED.T", true},
+      {"AAAB.TXT ", "aab", true},  // a false start just before the match
+      {"REPORT.DA", "REPORT.DAT", false},
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(browse::ContainsIgnoringCase(c.text, c.wanted), c.found) << c.text << "/" << c.wanted;

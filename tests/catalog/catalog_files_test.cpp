@@ -1,6 +1,7 @@
 // Record files, listing lines and the index file's titles over a DOS sandbox.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,48 @@ TEST(RecordFile, PartialTailIsNeitherReadNorWrittenPast) {
   const std::string bytes = sandbox.ReadFile("CAT.DTA");
   ASSERT_EQ(bytes.size(), 3 * kCatalogRecordSize);
   EXPECT_EQ(bytes.substr(2 * kCatalogRecordSize, 9), "\x08NEW.DAT ");
+}
+
+// Record k holds k in its size: read in order (reads ahead grow as they go), then
+// here and there, then after writes, every record read is the one asked for.
+TEST(RecordFile, RecordsReadInOrderOrAnywhereAreTheOnesAskedFor) {
+  DosSandbox sandbox;
+  constexpr uint32_t kCount = 9000;
+  std::string bytes;
+  for (uint32_t k = 0; k < kCount; ++k) {
+    CatalogRecord record;
+    record.name = "F.DAT ";
+    record.size = static_cast<int32_t>(k);
+    const auto encoded = EncodeCatalogRecord(record);
+    bytes.append(encoded.begin(), encoded.end());
+  }
+  sandbox.WriteFile("CAT.DTA", bytes);
+  DataFile data;
+  ASSERT_EQ(data.Open("CAT.DTA"), machine::dos::Error::None);
+  for (uint32_t k = 0; k < kCount; ++k) ASSERT_EQ(data.Read().size, static_cast<int32_t>(k)) << k;
+  for (const uint32_t k : {8999u, 5u, 4000u, 4001u, 130u, 8000u}) {
+    data.SeekRecord(k);
+    EXPECT_EQ(data.Read().size, static_cast<int32_t>(k));
+  }
+  data.SeekRecord(0);
+  for (uint32_t k = 0; k < 3000; ++k) data.Read();
+  CatalogRecord changed;
+  changed.name = "NEW.DAT ";
+  changed.size = -1;
+  data.SeekRecord(3001);
+  data.Write(changed);
+  data.SeekRecord(3000);
+  EXPECT_EQ(data.Read().size, 3000);
+  EXPECT_EQ(data.Read().size, -1) << "a write is seen by the next read";
+  EXPECT_EQ(data.Read().size, 3002);
+  const std::vector<uint8_t> all = data.ReadAll();
+  EXPECT_TRUE(data.AtEnd());
+  ASSERT_EQ(all.size(), bytes.size());
+  EXPECT_EQ(DecodeCatalogRecord(std::span<const uint8_t, kCatalogRecordSize>(all.data() + 3001 * kCatalogRecordSize,
+                                                                            kCatalogRecordSize))
+                .size,
+            -1);
+  data.Close();
 }
 
 TEST(RecordFile, CreateTruncatesAndFailureIsFatal) {

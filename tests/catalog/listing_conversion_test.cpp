@@ -66,6 +66,26 @@ TEST(ListingConversion, FileLinesBecomeRecordsOfTheirVolume) {
   EXPECT_EQ(logged[2].name, "CONFIG.SYS ");
 }
 
+// Many more records than one write holds, the volumes changing between them.
+TEST(ListingConversion, LongListingKeepsEveryRecordInOrderWithItsVolume) {
+  DosSandbox sandbox;
+  uint32_t volume = 0;
+  std::string listing;
+  std::vector<std::string> records;
+  for (int k = 0; k < 3500; ++k) {
+    if (k % 1200 == 0) listing += "Volume title: V" + std::to_string(k / 1200) + "\r\n";
+    const std::string name = "F" + std::to_string(k) + ".DAT";
+    listing += FileLine(name, std::to_string(k));
+    records.push_back(Record(name + " ", k, "", static_cast<int16_t>(k / 1200)));
+  }
+  const std::vector<Logged> logged = Convert(sandbox, listing, volume);
+  EXPECT_EQ(logged.size(), 3500u);
+  std::string expected;
+  for (const std::string& record : records) expected += record;
+  EXPECT_EQ(sandbox.ReadFile("CAT.DTA"), expected);
+  EXPECT_EQ(sandbox.ReadFile("CAT.IND"), Title("V0") + Title("V1") + Title("V2"));
+}
+
 // Files of 2 GB and more keep the largest size the record holds, whatever comes
 // before or after them, and every listing form shows that figure.
 TEST(ListingConversion, SizesPast2GBAreKeptAsTheLargestAndListedSo) {

@@ -50,12 +50,18 @@ TEST(SortNames, ComparisonIsUnsignedWithPrefixFirst) {
   const Case cases[] = {
       {"A.B", "A.B", 0},       {"A.B", "A.B ", -1},   {"B", "A.Z", 1},
       {"\x80", "z", 1},        {"", "A", -1},         {"DELETEDFILE", "DELETEDFILE", 0},
+      {"A", std::string("A\0", 2), -1},  // a prefix first even before a zero byte
+      {std::string("A\0B", 3), "A\x01", -1},
+      {"ABCDEFGHA.XY", "ABCDEFGHB.XY", -1},  // differences past the eighth character
+      {"ABCDEFGHIJKL", "ABCDEFGHIJK", 1},    {"ABCDEFGHIJKL", "ABCDEFGHIJK\xFF", -1},
   };
   for (const Case& c : cases) {
     SortEntry a, b;
+    SetEntryName(a, "LONGER12.NAM");  // what a name leaves behind plays no part
     SetEntryName(a, c.a);
     SetEntryName(b, c.b);
     EXPECT_EQ(CompareNames(a, b), c.expected) << c.a << " / " << c.b;
+    EXPECT_EQ(CompareNames(b, a), -c.expected) << c.b << " / " << c.a;
   }
 }
 
