@@ -1,7 +1,6 @@
 #include "machine/dos/host_fs.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -113,20 +112,6 @@ Outcome<uint64_t> AvailableSpace(const std::string& path) {
   struct statvfs vfs {};
   if (statvfs(path.c_str(), &vfs) != 0) return FromErrno(errno);
   return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
-}
-
-Outcome<int> DuplicateDescriptor(int fd) {
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return FromErrno(errno);
-  return copy;
-}
-
-Error CloseDescriptor(int fd) { return ::close(fd) == 0 ? Error::None : FromErrno(errno); }
-
-Outcome<int> OpenNullDevice(int access_flags) {
-  const int fd = ::open("/dev/null", access_flags | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno);
-  return fd;
 }
 
 }  // namespace machine::dos::host

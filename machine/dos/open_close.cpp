@@ -1,9 +1,6 @@
 // Opening, creating and closing handles.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
@@ -67,24 +64,27 @@ mode_t CreationMode(const std::string& host_path) {
 
 // A truncating open cuts the file only once the sharing modes allow the open.
 Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) {
-  int fd = ::open(host_path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, CreationMode(host_path));
-  if (fd < 0) return FromErrno(errno);
+  const Outcome<int> fd = host::OpenDescriptor(host_path, flags & ~O_TRUNC, CreationMode(host_path));
+  if (!fd.ok()) return fd.error;
   OpenFile file;
-  file.fd = fd;
+  file.fd = fd.value;
   file.mode = mode;
-  struct stat st {};
-  if (fstat(fd, &st) == 0) {
-    file.regular = S_ISREG(st.st_mode);
-    file.device_id = static_cast<uint64_t>(st.st_dev);
-    file.inode = static_cast<uint64_t>(st.st_ino);
+  if (const Outcome<host::DescriptorInfo> info = host::InspectDescriptor(fd.value); info.ok()) {
+    file.regular = info.value.is_regular;
+    file.device_id = info.value.device;
+    file.inode = info.value.inode;
   }
   Outcome<Handle> handle = detail::SharingRefuses(file) ? Outcome<Handle>(Error::SharingViolation)
                                                          : detail::AddHandle(file);
-  if (handle.ok() && (flags & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) {
-    detail::FreeHandle(handle.value);
-    handle = FromErrno(errno);
+  if (handle.ok() && (flags & O_TRUNC) != 0) {
+    if (const Error cut = host::TruncateDescriptor(fd.value, 0); cut != Error::None) {
+      detail::FreeHandle(handle.value);
+      handle = cut;
+    }
   }
-  if (!handle.ok()) ::close(fd);
+  if (!handle.ok()) {
+    [[maybe_unused]] const Error closed = host::CloseDescriptor(fd.value);
+  }
   return handle;
 }
 
@@ -125,9 +125,8 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
   if (handle.ok() && !where.exists) detail::ForgetDirectoryHolding(where.host_path);
   if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
     // The new file is read-only from now on; this handle may still write it.
-    struct stat st {};
-    const OpenFile* file = detail::FindHandle(handle.value);
-    if (fstat(file->fd, &st) == 0) fchmod(file->fd, st.st_mode & ~static_cast<mode_t>(0222));
+    // A file left writable is no reason to fail the create.
+    [[maybe_unused]] const Error kept = host::DropWritePermission(detail::FindHandle(handle.value)->fd);
   }
   return handle;
 }

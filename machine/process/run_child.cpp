@@ -60,9 +60,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 // The companions and anything with a DOS program's extension write DOS text; other
 // host programs write UTF-8.
 ChildText TextOf(const std::string& host_program) {
-  const std::string companions = dos::CompanionsDirectory();
-  const bool companion = !companions.empty() &&
-                         host_program.starts_with(companions + (companions.ends_with('/') ? "" : "/"));
+  const bool companion = dos::IsCompanion(host_program);
   for (std::string_view extension : {".COM", ".EXE", ".BAT"}) {
     if (EndsWithNoCase(host_program, extension)) return ChildText::kCp437;
   }

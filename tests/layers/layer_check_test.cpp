@@ -58,7 +58,9 @@ TEST(LayerRules, KeepTheTerminalAndDetailHeadersToTheirUsers) {
       {"tests/catalog/log_new_files_test.cpp", "machine/terminal/terminal.h", false, false},
       {"machine/dos/open_close.cpp", "machine/dos/path_resolution.h", true, true},
       {"machine/dos/sub/x.cpp", "machine/dos/path_resolution.h", true, false},
-      {"tests/machine/dos/names_test.cpp", "machine/dos/path_resolution.h", true, false},
+      {"tests/machine/dos/names_test.cpp", "machine/dos/path_resolution.h", true, true},
+      {"tests/machine/process/run_child_test.cpp", "machine/dos/path_resolution.h", true, false},
+      {"install/location.cpp", "machine/dos/companions_directory.h", true, false},
       {"catalog/records.cpp", "machine/dos/drive_table.h", true, false},
   };
   for (const IncludeCase& c : cases) {

@@ -94,7 +94,9 @@ std::optional<std::string> IncludeProblem(std::string_view from_path, std::strin
                                           bool include_is_detail) {
   const std::string from = UnitOf(from_path);
   const std::string used = UnitOf(include_path);
-  if (include_is_detail && DirectoryOf(from_path) != DirectoryOf(include_path)) {
+  const std::string_view home = DirectoryOf(include_path);
+  const std::string_view from_directory = DirectoryOf(from_path);
+  if (include_is_detail && from_directory != home && from_directory != "tests/" + std::string(home)) {
     return std::string(include_path) + " is private to its folder";
   }
   if (used == kTerminal && !MayUseTerminal(from_path)) {

@@ -14,7 +14,8 @@ namespace layers {
 std::string UnitOf(std::string_view path);
 
 // Why the file at from_path may not include include_path, or nothing when it may.
-// include_is_detail: the included header opens a "detail" namespace.
+// include_is_detail: the included header opens a "detail" namespace, which only its
+// own folder and that folder's tests (tests/machine/dos for machine/dos) may include.
 std::optional<std::string> IncludeProblem(std::string_view from_path, std::string_view include_path,
                                           bool include_is_detail);
 
