@@ -36,7 +36,7 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
   }
   if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
     files.data.Close();
-    files.output.Close();
+    machine::dos::IgnoreError(files.output.Close());
     ShowError(kNoIndex);
     return false;
   }

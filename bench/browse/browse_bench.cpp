@@ -56,7 +56,7 @@ void BenchLineIndex(test_support::DosSandbox& sandbox) {
     browse::LineIndex index;
     const double took = BestOf([&] {
       machine::dos::TextFile file;
-      file.OpenForReading("LIST.TXT");
+      machine::dos::IgnoreError(file.OpenForReading("LIST.TXT"));
       browse::BuildLineIndex(file, index);
     });
     std::printf("%-44s %10d %10.1f %6u %8u\n", "BuildLineIndex", lines, took, index.step, index.entries);

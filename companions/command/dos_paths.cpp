@@ -71,13 +71,13 @@ dos::Outcome<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
   for (;;) {
     const auto got = dos::Read(opened.value, block);
     if (!got.ok()) {
-      dos::Close(opened.value);
+      dos::IgnoreError(dos::Close(opened.value));
       return got.error;
     }
     if (got.value == 0) break;
     data.insert(data.end(), block.begin(), block.begin() + got.value);
   }
-  dos::Close(opened.value);
+  dos::IgnoreError(dos::Close(opened.value));
   return data;
 }
 

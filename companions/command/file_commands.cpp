@@ -109,7 +109,7 @@ void RunType(CommandContext& context, std::string_view tail) {
     WriteBytes(context.output, text);
     if (text.size() < got.value) break;
   }
-  dos::Close(opened.value);
+  dos::IgnoreError(dos::Close(opened.value));
 }
 
 }  // namespace command

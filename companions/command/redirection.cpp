@@ -19,10 +19,10 @@ void MoveToEndOverFinalEndOfFile(dos::Handle handle) {
     const dos::Outcome<uint32_t> read = dos::Read(handle, {&last, 1});
     if (read.ok() && read.value == 1 && last == kEndOfFile &&
         dos::Seek(handle, size.value - 1, dos::Origin::kStart).ok()) {
-      [[maybe_unused]] const auto cut = dos::Write(handle, {});  // an empty write cuts the file here
+      dos::IgnoreError(dos::Write(handle, {}));  // an empty write cuts the file here
     }
   }
-  [[maybe_unused]] const auto end = dos::Seek(handle, 0, dos::Origin::kEnd);
+  dos::IgnoreError(dos::Seek(handle, 0, dos::Origin::kEnd));
 }
 
 }  // namespace
@@ -30,13 +30,13 @@ void MoveToEndOverFinalEndOfFile(dos::Handle handle) {
 Streams::~Streams() {
   CloseInput();
   if (owns_output_) {
-    [[maybe_unused]] const dos::Error closed = dos::Close(output_);
+    dos::IgnoreError(dos::Close(output_));
   }
 }
 
 void Streams::CloseInput() {
   if (owns_input_) {
-    [[maybe_unused]] const dos::Error closed = dos::Close(input_);
+    dos::IgnoreError(dos::Close(input_));
   }
   owns_input_ = false;
 }

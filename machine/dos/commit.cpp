@@ -49,7 +49,7 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
   detail::ForgetDirectoryHolding(target.value.host_path);
   // The new entry is only safe once the directory is on the disk; the exchange
   // itself has happened either way.
-  [[maybe_unused]] const Error synced = host::SyncDirectoryHolding(target.value.host_path);
+  IgnoreError(host::SyncDirectoryHolding(target.value.host_path));
   return Error::None;
 }
 

@@ -100,7 +100,7 @@ void SyncWorkingDirectory() {
   if (host::ChangeWorkingDirectory(HostPathBelow(*drive, drive->directory)) != Error::None) {
     drive->directory.clear();
     // A root that cannot be entered leaves the host where it is.
-    [[maybe_unused]] const Error entered = host::ChangeWorkingDirectory(drive->root);
+    IgnoreError(host::ChangeWorkingDirectory(drive->root));
   }
 }
 

@@ -32,7 +32,7 @@ Outcome<Handle> Duplicate(Handle handle) {
   if (!copy.ok()) return copy.error;
   Outcome<Handle> added = detail::AddHandle(copy.value);
   if (!added.ok() && copy.value.owns_fd) {
-    [[maybe_unused]] const Error closed = host::CloseDescriptor(copy.value.fd);
+    IgnoreError(host::CloseDescriptor(copy.value.fd));
   }
   return added;
 }
@@ -44,7 +44,7 @@ Error ForceDuplicate(Handle handle, Handle target) {
   if (!copy.ok()) return copy.error;
   // As in DOS, an error closing the old target does not stop the duplication.
   if (detail::FindHandle(target) != nullptr) {
-    [[maybe_unused]] const Error closed = Close(target);
+    IgnoreError(Close(target));
   }
   return detail::PlaceHandle(target, copy.value);
 }

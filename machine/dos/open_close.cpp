@@ -38,7 +38,7 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
     if (!job.ok()) return job.error;
     file.printer_job = job.value;
     Outcome<Handle> handle = detail::AddHandle(file);
-    if (!handle.ok()) ClosePrinterJob(job.value);
+    if (!handle.ok()) IgnoreError(ClosePrinterJob(job.value));
     return handle;
   }
   // The null device keeps a host descriptor for a child program started on it.
@@ -47,7 +47,7 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
   file.fd = null_fd.value;
   Outcome<Handle> handle = detail::AddHandle(file);
   if (!handle.ok()) {
-    [[maybe_unused]] const Error closed = host::CloseDescriptor(null_fd.value);
+    IgnoreError(host::CloseDescriptor(null_fd.value));
   }
   return handle;
 }
@@ -83,7 +83,7 @@ Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) 
     }
   }
   if (!handle.ok()) {
-    [[maybe_unused]] const Error closed = host::CloseDescriptor(fd.value);
+    IgnoreError(host::CloseDescriptor(fd.value));
   }
   return handle;
 }
@@ -126,7 +126,7 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
   if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
     // The new file is read-only from now on; this handle may still write it.
     // A file left writable is no reason to fail the create.
-    [[maybe_unused]] const Error kept = host::DropWritePermission(detail::FindHandle(handle.value)->fd);
+    IgnoreError(host::DropWritePermission(detail::FindHandle(handle.value)->fd));
   }
   return handle;
 }

@@ -49,8 +49,8 @@ class CommandFixture : public ::testing::Test {
   void TearDown() override {
     machine::dos::SetEnvironment("PATH", saved_path_);
     machine::dos::SetEnvironment("PROMPT", "");
-    [[maybe_unused]] const machine::dos::Error console_closed = machine::dos::Close(console_);
-    [[maybe_unused]] const machine::dos::Error input_closed = machine::dos::Close(input_);
+    machine::dos::IgnoreError(machine::dos::Close(console_));
+    machine::dos::IgnoreError(machine::dos::Close(input_));
     ::unsetenv("DOS_DRIVE_B");
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(base_);
