@@ -140,13 +140,14 @@ TEST_F(CatalogMenuInTerminal, EscInTheCatalogPickerReturnsToTheMenu) {
   ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
 }
 
-// The demo directory of ./run, copied so that the build tree stays as built.
+// The demo tape of ./run, copied so that the build tree stays as built, with a CMS
+// directory as the build makes it: catalogs made with ./run stay out of the test.
 TEST_F(CatalogMenuInTerminal, TheDemoTapeLogsIntoANewCatalog) {
   const fs::path demo = fs::path(VAULTIX_BUILD_DIR) / "demo";
   ASSERT_TRUE(fs::exists(demo / "TAPE" / "VOLUME3.TAR")) << "the demo tape is built with the program";
   fs::remove_all(directory_ / "tape");
   fs::copy(demo / "TAPE", directory_ / "TAPE", fs::copy_options::recursive);
-  fs::copy(demo / "CMS", directory_ / "CMS", fs::copy_options::recursive);
+  fs::create_directories(directory_ / "CMS" / "DATA");
   tape_ = directory_ / "TAPE";
   UseCmsDirectory(directory_ / "CMS");
   test_support::TmuxSession& session = Start();

@@ -1,11 +1,13 @@
 // What the terminal receives while children run: a whole installation from the
-// product's diskette, and a logging pass whose tape program fails, each enter the
-// alternate screen once at the start and leave it once at the end, never in between.
+// product's diskette, a whole logging pass of a small tape, and a logging pass whose
+// tape program fails, each enter the alternate screen once at the start and leave it
+// once at the end, never in between.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -83,6 +85,36 @@ TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
     ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
   }
   ASSERT_TRUE(fs::exists(disk_c.path() / "TAPE" / "VAULTIX.EXE"));  // the copies ran
+  ExpectOneEnterAndOneLeave(Contents(record));
+}
+
+// Every batch of the pass runs: the tape program's searches, the listing's copies and
+// removals, and the clean-up at the end.
+TEST(ScreenStream, AWholeLoggingPassStaysOnTheProgramsScreen) {
+  Scratch directory;
+  const fs::path cms = directory.path() / "cms";
+  fs::create_directories(cms / "DATA");
+  std::ofstream(directory.path() / "VAULTIX.CFG", std::ios::binary) << cms.string() << "\r\n";
+  const fs::path content = directory.path() / "content";
+  fs::create_directories(content);
+  std::ofstream(content / "CONFIG.SYS") << std::string(512, 'x');
+  std::ofstream(content / "README.TXT") << std::string(1500, 'x');
+  fs::create_directories(directory.path() / "tape");
+  const std::string tar = "tar --create --sort=name --label='First volume' --file=" +
+                          ShellQuote((directory.path() / "tape" / "VOL1.TAR").string()) + " --directory=" +
+                          ShellQuote(content.string()) + " .";
+  ASSERT_EQ(std::system(tar.c_str()), 0);
+  const fs::path record = directory.path() / "typescript";
+  {
+    TmuxSession session(directory.path().string(),
+                        Recorded(record, "env TAPE=" + ShellQuote((directory.path() / "tape").string()) +
+                                             " VAULTIX_SPEED=0 TERM=xterm-256color " +
+                                             std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix CAT"));
+    ASSERT_TRUE(session.WaitFor("[exit 0]", 30000)) << session.Screen();
+  }
+  // The pass logged the volume's two files.
+  ASSERT_TRUE(fs::exists(cms / "DATA" / "CAT.DTA"));
+  EXPECT_EQ(fs::file_size(cms / "DATA" / "CAT.DTA"), 2 * 52u);
   ExpectOneEnterAndOneLeave(Contents(record));
 }
 

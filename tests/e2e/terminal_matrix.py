@@ -424,7 +424,13 @@ CATALOG_STEPS = [
     (b"CAT" + ENTER, showing("Line # 0"), "viewer page"),
     (PAGE_DOWN, showing("Line # 17"), "viewer, last page"),
     (ESC, showing("Log New Files"), "main menu again"),
-    # A child program's output will be compared here once it lands in video memory.
+    # The converter cannot write the table where a directory of its name stands: its
+    # complaint stays on the PC screen under the error message, which waits for a key.
+    (b"4", showing("Browse Menu"), "browse menu again"),
+    (b"5", lambda frame: "DBFCONV:" in frame.text() and "DBF file not created" in frame.text(),
+     "the converter's output"),
+    (ENTER, lambda frame: "Log New Files" in frame.text() and "DBFCONV:" not in frame.text(),
+     "main menu after the converter"),
     (b"7", at_end, "end of the program"),
 ]
 
@@ -435,17 +441,25 @@ INSTALLER_STEPS = [
     (ENTER, showing("Invalid path"), "refused path"),
     (b" ", lambda frame: "Invalid path" not in frame.text(), "start screen again"),
     (ESC, showing("Installation Aborted by Operator - Press any Key"), "abort notice"),
-    # A child program's output will be compared here once it lands in video memory.
     (b" ", at_end, "end of the program"),
 ]
 
+# A whole installation: every file is copied by the command interpreter, a child
+# writing on the PC screen, before the question that follows the copies.
+INSTALLATION_STEPS = [
+    (b"", showing("IMPORTANT !!"), "start screen"),
+    (ENTER, showing("Change To Application Directory?"), "after the copies"),
+    (ENTER, showing("Installation Complete - Press any key to continue"), "installation complete"),
+    (b" ", at_end, "end of the installation"),
+]
 
-def catalog_setting(directory):
-    # The temporary directory's name is no DOS name: it becomes drive C:.
-    cms = os.path.join(directory, "CMS")
-    os.makedirs(os.path.join(cms, "DATA"))
+
+def catalog_setting(build, directory):
+    """Environment and working directory of the catalog program's run."""
+    cms = os.path.join(directory, "cms")
+    os.makedirs(os.path.join(cms, "DATA", "CAT.DBF"))
     with open(os.path.join(directory, "VAULTIX.CFG"), "wb") as file:
-        file.write(b"C:\\CMS\r\n")
+        file.write(cms.encode() + b"\r\n")
     records = b""
     for number in range(40):
         name = ("FILE%02d.DAT" % number).encode()
@@ -468,16 +482,19 @@ def catalog_setting(directory):
         file.write(records)
     with open(os.path.join(cms, "DATA", "CAT.IND"), "wb") as file:
         file.write(titles)
-    return {"DOS_DRIVE_C": directory}
+    return {}, directory
 
 
-def installer_setting(directory):
-    return {"DOS_DRIVE_C": directory}
+def installer_setting(build, directory):
+    """Started from the product's diskette in drive A:, installing onto drive C:."""
+    diskette = os.path.join(build, "diskette")
+    return {"DOS_DRIVE_A": diskette, "DOS_DRIVE_C": directory}, diskette
 
 
+# Each program's key scripts, each run from a fresh start.
 PROGRAMS = {
-    "vaultix": ("vaultix", CATALOG_STEPS, catalog_setting),
-    "install": ("install", INSTALLER_STEPS, installer_setting),
+    "vaultix": ("vaultix", [CATALOG_STEPS], catalog_setting),
+    "install": ("install", [INSTALLER_STEPS, INSTALLATION_STEPS], installer_setting),
 }
 
 
@@ -494,17 +511,17 @@ def base_environment(directory, term):
     return env
 
 
-def run_matrix(build, program, term, no_colour):
-    executable, steps, prepare = PROGRAMS[program]
+def run_script(build, executable, steps, prepare, term, no_colour):
     directory = short_temp_directory("vm")
     try:
         env = base_environment(directory, term)
-        env.update(prepare(directory))
+        setting, cwd = prepare(build, directory)
+        env.update(setting)
         env["VAULTIX_VIDEO_DUMP"] = os.path.join(directory, "video.dump")
         if no_colour:
             env["NO_COLOR"] = "1"
         capabilities = capabilities_of(term)
-        run = Run([os.path.join(build, "bin", executable)], env, directory)
+        run = Run([os.path.join(build, "bin", executable)], env, cwd)
         try:
             for keys, wanted, stage in steps:
                 run.type(keys)
@@ -521,8 +538,16 @@ def run_matrix(build, program, term, no_colour):
             if run.reap() is None:
                 os.kill(run.pid, signal.SIGKILL)
                 run.reap(block=True)
+        if steps is INSTALLATION_STEPS:
+            check(os.path.isfile(os.path.join(directory, "TAPE", "VAULTIX.EXE")), "the copies did not run")
     finally:
         shutil.rmtree(directory, ignore_errors=True)
+
+
+def run_matrix(build, program, term, no_colour):
+    executable, scripts, prepare = PROGRAMS[program]
+    for steps in scripts:
+        run_script(build, executable, steps, prepare, term, no_colour)
 
 
 # --- terminals the programs refuse -----------------------------------------------------
