@@ -10,7 +10,8 @@ source "$here/../support/side_by_side.sh"
 interpreter=$(realpath "$1")
 shift
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1 10 100); fi
-work=$(mktemp -d)
+# DOS must be able to name the directory: an 8.3 name.
+work=$(mktemp -d /tmp/vbXXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 

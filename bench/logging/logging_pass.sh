@@ -14,7 +14,8 @@ program=$(realpath "$1")
 shift
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1000 10000 25999); fi
 runs=5
-work=$(mktemp -d)
+# DOS must be able to name the directory: an 8.3 name.
+work=$(mktemp -d /tmp/vbXXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 one_pass() {

@@ -4,12 +4,18 @@
 #include <archive_entry.h>
 
 #include <string_view>
+#include <unordered_map>
 
 namespace tape {
 namespace {
 
+struct Path {
+  std::string directory;
+  std::string name;
+};
+
 // "./a//b/c.txt" -> directory "a/b", name "c.txt".
-Member MemberAt(std::string_view path) {
+Path PathAt(std::string_view path) {
   std::string clean;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -22,15 +28,15 @@ Member MemberAt(std::string_view path) {
     }
     start = end + 1;
   }
-  Member member;
+  Path split;
   const std::size_t slash = clean.rfind('/');
   if (slash == std::string::npos) {
-    member.name = clean;
+    split.name = clean;
   } else {
-    member.directory = clean.substr(0, slash);
-    member.name = clean.substr(slash + 1);
+    split.directory = clean.substr(0, slash);
+    split.name = clean.substr(slash + 1);
   }
-  return member;
+  return split;
 }
 
 const char* PathOf(archive_entry* entry) {
@@ -69,8 +75,9 @@ archive* NewArchiveReader() {
   return reader;
 }
 
-bool ListFiles(archive* reader, std::vector<Member>& files, std::string& error) {
+bool ListFiles(archive* reader, Volume& volume, std::string& error) {
   archive_entry* entry = nullptr;
+  std::unordered_map<std::string, uint32_t> directory_numbers;
   for (;;) {
     const int status = archive_read_next_header(reader, &entry);
     if (status == ARCHIVE_EOF) return true;
@@ -80,16 +87,24 @@ bool ListFiles(archive* reader, std::vector<Member>& files, std::string& error) 
     }
     const char* path = PathOf(entry);
     const bool listed = archive_entry_filetype(entry) == AE_IFREG && path != nullptr;
-    Member member = listed ? MemberAt(path) : Member{};
+    Path split = listed ? PathAt(path) : Path{};
     uint64_t size = 0;
     if (!ReadSize(reader, entry, size)) {
       error = ErrorOf(reader);
       return false;
     }
-    if (!listed || member.name.empty()) continue;
+    if (!listed || split.name.empty()) continue;
+    const auto [known, added] =
+        directory_numbers.try_emplace(split.directory, static_cast<uint32_t>(volume.directories.size()));
+    if (added) volume.directories.push_back(std::move(split.directory));
+    Member member;
+    member.directory = known->second;
+    member.name_offset = static_cast<uint32_t>(volume.names.size());
+    member.name_size = static_cast<uint32_t>(split.name.size());
+    volume.names += split.name;
     member.size = size;
     member.modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
-    files.push_back(std::move(member));
+    volume.files.push_back(std::move(member));
   }
 }
 

@@ -121,7 +121,7 @@ bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string
     const char* text = archive_error_string(reader.get());
     error = text != nullptr ? text : "cannot open";
   } else {
-    ok = ListFiles(reader.get(), volume.files, error);
+    ok = ListFiles(reader.get(), volume, error);
   }
   if (!ok) {
     error = title + ": " + error;
@@ -133,7 +133,7 @@ bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string
 
 }  // namespace
 
-bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, std::vector<Volume>& volumes,
+bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const VolumeVisitor& visit,
                        std::string& error) {
   const int fd = open(device.c_str(), O_RDONLY);
   if (fd < 0) {
@@ -168,7 +168,7 @@ bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, std::vect
                 " goes on past the end of the archive";
         return false;
       }
-      if (chosen) volumes.push_back(std::move(volume));
+      if (chosen) visit(volume);
     }
     if (!choice.all && number == choice.number) return true;
   }

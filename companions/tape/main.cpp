@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/tape/archive_listing.h"
 #include "companions/tape/command_line.h"
 #include "companions/tape/search.h"
 #include "companions/tape/tape.h"
@@ -33,14 +34,21 @@ int main(int argc, char** argv) {
   if (!tape::OpenTape(std::getenv("TAPE"), tape, error)) return Fail(error);
   const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
                                   tape::SearchedVolume(command.request)};
-  // Every chosen volume is read before anything is printed, so that a tape that
-  // fails part of the way gives no listing at all.
-  std::vector<tape::Volume> volumes;
-  if (!tape::ReadVolumes(tape, choice, volumes, error)) return Fail(error);
-
-  for (const std::string& line : tape::SearchLines(volumes, command.request)) {
-    std::fputs(line.c_str(), stdout);
-    std::fputs("\r\n", stdout);
+  // The lines of each volume are spooled as soon as it has been read, so that a tape
+  // that fails part of the way gives no listing at all while only one volume is held.
+  std::FILE* spool = std::tmpfile();
+  if (spool == nullptr) return Fail("cannot make a temporary file for the listing");
+  bool spooled = true;
+  const auto spool_volume = [&](const tape::Volume& volume) {
+    spooled = spooled && tape::WriteSearchLines(volume, command.request, spool);
+  };
+  if (!tape::ReadVolumes(tape, choice, spool_volume, error)) return Fail(error);
+  if (!spooled || std::fflush(spool) != 0) return Fail("cannot write the listing");
+  std::rewind(spool);
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, spool)) > 0) {
+    if (std::fwrite(block, 1, got, stdout) != got) return Fail("cannot write the listing");
   }
-  return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the listing");
+  return std::fflush(stdout) == 0 && !std::ferror(spool) ? 0 : Fail("cannot write the listing");
 }

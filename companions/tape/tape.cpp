@@ -23,7 +23,7 @@ bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error)
     const char* text = archive_error_string(reader.get());
     error = text != nullptr ? text : "cannot open";
   } else {
-    ok = ListFiles(reader.get(), volume.files, error);
+    ok = ListFiles(reader.get(), volume, error);
   }
   const std::string name = fs::path(path).filename().string();
   if (!ok) {
@@ -71,8 +71,8 @@ bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
   return true;
 }
 
-bool ReadVolumes(const Tape& tape, VolumeChoice choice, std::vector<Volume>& volumes, std::string& error) {
-  if (tape.kind == TapeKind::kDevice) return ReadDeviceVolumes(tape.path, choice, volumes, error);
+bool ReadVolumes(const Tape& tape, VolumeChoice choice, const VolumeVisitor& visit, std::string& error) {
+  if (tape.kind == TapeKind::kDevice) return ReadDeviceVolumes(tape.path, choice, visit, error);
   const std::size_t count = tape.volume_files.size();
   if (count == 0) {
     error = "the tape " + tape.path + " holds no volumes";
@@ -87,7 +87,7 @@ bool ReadVolumes(const Tape& tape, VolumeChoice choice, std::vector<Volume>& vol
   for (std::size_t i = first; i < last; ++i) {
     Volume volume;
     if (!ListVolumeFile(tape.volume_files[i], volume, error)) return false;
-    volumes.push_back(std::move(volume));
+    visit(volume);
   }
   return true;
 }

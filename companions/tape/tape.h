@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,17 @@ struct VolumeChoice {
 
 bool OpenTape(const char* tape_variable, Tape& tape, std::string& error);
 
-// The listings of the chosen volumes, each titled by its volume label when it has
-// one, otherwise by its file name (or "Volume N" on a device). Fails when a chosen
-// volume cannot be read or does not exist.
-bool ReadVolumes(const Tape& tape, VolumeChoice choice, std::vector<Volume>& volumes, std::string& error);
+// Takes each listing as soon as its volume has been read; the volume is dropped after.
+using VolumeVisitor = std::function<void(const Volume&)>;
+
+// The listings of the chosen volumes in tape order, each titled by its volume label
+// when it has one, otherwise by its file name (or "Volume N" on a device). Fails when
+// a chosen volume cannot be read or does not exist; the volumes before it have been
+// visited by then.
+bool ReadVolumes(const Tape& tape, VolumeChoice choice, const VolumeVisitor& visit, std::string& error);
 
 // The same for a tape device (or any other stream of archives).
-bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, std::vector<Volume>& volumes,
+bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const VolumeVisitor& visit,
                        std::string& error);
 
 }  // namespace tape

@@ -72,15 +72,19 @@ bool IsPlainShortName(std::string_view name) {
 }
 
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& names) {
+  return ShortNamesOfDirectory(std::vector<std::string_view>(names.begin(), names.end()));
+}
+
+std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string_view>& names) {
   std::vector<std::optional<std::string>> short_names(names.size());
-  std::map<std::string, std::string> owner;  // short name -> the name it was given to
+  std::map<std::string, std::string_view> owner;  // short name -> the name it was given to
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!IsPlainShortName(names[i])) continue;
     const std::string upper = UpperAscii(names[i]);
     const auto [it, inserted] = owner.emplace(upper, names[i]);
     if (inserted || it->second == names[i]) short_names[i] = upper;
   }
-  std::map<std::string, std::string> alias_of;  // long name -> its alias
+  std::map<std::string_view, std::string> alias_of;  // long name -> its alias
   std::map<std::string, unsigned> next_tail;    // stem and extension -> next number to try
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (short_names[i]) continue;

@@ -17,5 +17,7 @@ bool IsPlainShortName(std::string_view name);
 // directory has. The same name given twice (a file added to an archive again)
 // gets the same short name both times.
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& names);
+// The same over names held elsewhere: nothing of them is copied but the short names.
+std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string_view>& names);
 
 }  // namespace machine::dos

@@ -70,7 +70,11 @@ void MakeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 
 PtyChild::~PtyChild() {
   if (pid_ > 0) {
-    KillSession();
+    if (reaped_) {
+      EndLeftovers();
+    } else {
+      KillSession();
+    }
     Reap();
   }
   if (master_ >= 0) close(master_);
@@ -149,6 +153,18 @@ void PtyChild::Reap() {
 
 void PtyChild::KillSession() {
   kill(-pid_, SIGKILL);
+  for (pid_t member : SessionMembers(pid_)) kill(member, SIGKILL);
+}
+
+// Once the leader has ended, its process group is ended, and /proc is searched for
+// the rest of the session only while something else still holds the terminal: a
+// program that let go of its terminal is taken to run on by design, as a daemon does.
+void PtyChild::EndLeftovers() {
+  kill(-pid_, SIGKILL);
+  close(slave_);
+  slave_ = -1;
+  pollfd hangup{master_, 0, 0};
+  if (poll(&hangup, 1, 0) == 1 && (hangup.revents & POLLHUP) != 0) return;
   for (pid_t member : SessionMembers(pid_)) kill(member, SIGKILL);
 }
 

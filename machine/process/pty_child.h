@@ -57,6 +57,7 @@ class PtyChild {
 
  private:
   void KillSession();
+  void EndLeftovers();
   void Reap();
 
   int master_ = -1;
