@@ -34,10 +34,13 @@ std::vector<char*> PointersOf(std::vector<std::string>& strings) {
   ::_exit(127);
 }
 
+// A child that cannot be waited for counts as one that ended with exit code 1, so
+// a lost child is never taken for a success.
 int WaitStatusOf(pid_t pid) {
+  constexpr int kExitedWithOne = 1 << 8;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) return kExitedWithOne;
   }
   return status;
 }
