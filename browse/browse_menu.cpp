@@ -1,12 +1,12 @@
 #include "browse/commands.h"
+#include "browse/menu_look.h"
+#include "catalog/current_catalog.h"
 #include "platform/screen.h"
-#include "shell/menu_look.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
 platform::MenuDefinition BrowseMenuDefinition() {
-  return shell::CatalogMenu(" Browse Menu",
+  return CatalogMenu(" Browse Menu",
                             {"   List Files", "   Write to Text File", "   Search for a File",
                              "   Output to Printer", "   Create DBF file", "   Main Menu"},
                             7);
@@ -24,7 +24,7 @@ void BrowseMenu() {
     case 3: SearchMenu(); break;
     case 4: PrintCatalog(); break;
     case 5: ExportDbf(); break;
-    case 6: shell::SetupMainMenu(); break;
+    case 6: catalog::RefreshMainMenu(); break;
     default: break;
   }
   platform::RestoreCapture(4);

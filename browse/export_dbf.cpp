@@ -4,12 +4,12 @@
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
 #include "browse/volume_table.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
 #include "platform/screen.h"
 #include "platform/swap.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
@@ -40,7 +40,7 @@ bool TableWasWritten(const std::string& table_name) {
 }  // namespace
 
 void RunDbfConverter() {
-  const std::string& name = shell::CurrentDataName;
+  const std::string& name = catalog::CurrentDataName;
   const std::string command = "DBFCONV.EXE " + name + ".TXT " + name + ".DBF";
   if (command.size() > kLongestCommand || !SafeOnCommandLine(name)) {
     ShowError("Error - Catalog name unfit for the DBF converter!");
@@ -56,9 +56,9 @@ void RunDbfConverter() {
 }
 
 void ExportDbf() {
-  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
   ListingFiles files;
-  if (!OpenListingFiles(files, shell::CurrentDataName + ".TXT")) return;
+  if (!OpenListingFiles(files, catalog::CurrentDataName + ".TXT")) return;
   auto table = std::make_unique<VolumeTable>();
   platform::PutTextCentred(24, 15, 4, "Creating List for DBF file...");
   LoadVolumeTable(files.index, *table);

@@ -5,9 +5,9 @@
 #include "browse/listing_line.h"
 #include "browse/text_viewer.h"
 #include "browse/volume_table.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
@@ -37,7 +37,7 @@ std::string ReportHeader() {
 }  // namespace
 
 void ListFiles() {
-  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
   ListingFiles files;
   if (!OpenListingFiles(files, kListingName)) return;
   auto table = std::make_unique<VolumeTable>();
@@ -52,7 +52,7 @@ void ListFiles() {
 }
 
 void WriteTextReport() {
-  shell::SelectDataFile();
+  catalog::SelectDataFile();
   ListingFiles files;
   if (!OpenCatalogThenOutput(files, kReportName)) return;
   auto table = std::make_unique<VolumeTable>();

@@ -1,13 +1,13 @@
 #include "browse/listing_files.h"
 
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
-std::string DataFileName() { return shell::CurrentDataName + ".DTA"; }
-std::string IndexFileName() { return shell::CurrentDataName + ".IND"; }
+std::string DataFileName() { return catalog::CurrentDataName + ".DTA"; }
+std::string IndexFileName() { return catalog::CurrentDataName + ".IND"; }
 
 void ShowError(std::string_view message) { platform::PopMessage(20, 24, 15, 4, message); }
 
@@ -19,7 +19,7 @@ constexpr char kNoIndex[] = "Error - Can't locate index file!";
 
 // No catalog chosen (the picker left with Esc): back to the menu without a word.
 bool OpenData(ListingFiles& files) {
-  if (shell::CurrentDataName.empty()) return false;
+  if (catalog::CurrentDataName.empty()) return false;
   if (files.data.Open(DataFileName()) == machine::dos::Error::None) return true;
   ShowError(kNoDatabase);
   return false;
@@ -36,7 +36,7 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
   }
   if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
     files.data.Close();
-    files.output.Close();
+    machine::dos::IgnoreError(files.output.Close());
     ShowError(kNoIndex);
     return false;
   }

@@ -4,10 +4,10 @@
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
 #include "browse/printer_report.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "machine/printer/printer.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
@@ -62,13 +62,13 @@ PrinterState ClassifyPrinterStatus(uint8_t status_byte) {
 }
 
 uint8_t PrinterStatus() {
-  return ClassifyPrinterStatus(machine::PrinterStatusByte(shell::PrinterPort));
+  return ClassifyPrinterStatus(machine::PrinterStatusByte(catalog::PrinterPort));
 }
 
 bool PrinterReady() { return PrinterStatus() == kReady; }
 
 void PrintCatalog() {
-  if (!shell::SelectDataFile()) return;
+  if (!catalog::SelectDataFile()) return;
   if (!PrinterReady()) {
     ShowError(kOffLineMessage);
     return;

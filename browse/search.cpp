@@ -6,10 +6,10 @@
 #include "browse/listing_line.h"
 #include "browse/search_match.h"
 #include "browse/text_viewer.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace browse {
 
@@ -35,7 +35,7 @@ std::string VolumeTitle(catalog::IndexFile& index, int16_t volume) {
 }
 
 void Search(SearchField field, const char* prompt, std::size_t room) {
-  if (shell::CurrentDataName.empty()) shell::SelectDataFile();
+  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
   ListingFiles files;
   if (!OpenListingFiles(files, kResultName)) return;
   const std::string wanted = AskSearchText(prompt, room);
@@ -68,12 +68,12 @@ void SearchByText() { Search(SearchField::kDescription, "Enter string to find: "
 void SearchMenu() {
   for (;;) {
     platform::DrawPanel(20, 8, 48, 14, 15, 4, 1);
-    platform::AskChoice(22, 10, "Search by: ", "^Filename___ Description", shell::SearchChoice);
-    if (shell::SearchChoice == 1) SearchByName();
-    if (shell::SearchChoice == 2) SearchByText();
+    platform::AskChoice(22, 10, "Search by: ", "^Filename___ Description", catalog::SearchChoice);
+    if (catalog::SearchChoice == 1) SearchByName();
+    if (catalog::SearchChoice == 2) SearchByText();
     platform::DrawPanel(20, 8, 48, 14, 15, 4, 2);
-    platform::AskChoice(22, 10, "Do another search? ", "^No_ Yes", shell::SearchChoice);
-    if (shell::SearchChoice != 2) return;
+    platform::AskChoice(22, 10, "Do another search? ", "^No_ Yes", catalog::SearchChoice);
+    if (catalog::SearchChoice != 2) return;
   }
 }
 

@@ -67,7 +67,7 @@ void ViewTextFile(std::string_view file_name) {
   LineIndex index;
   BuildLineIndex(file, index);
   ShowPages(file, index);
-  file.Close();
+  machine::dos::IgnoreError(file.Close());
 }
 
 }  // namespace browse

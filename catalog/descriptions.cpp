@@ -3,11 +3,11 @@
 #include <string>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/messages.h"
 #include "catalog/record_file.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace catalog {
 namespace {
@@ -65,13 +65,13 @@ void NamesAsDescriptions(DataFile& data, IndexFile& index) {
 
 void AddDescriptions() {
   // Asked once more when the first choice gave none; none again returns to the menu.
-  if (!shell::SelectDataFile() && !shell::SelectDataFile()) return;
+  if (!SelectDataFile() && !SelectDataFile()) return;
   platform::ShowCursor();
 
   DataFile data;
   IndexFile index;
-  if (data.Open(shell::CurrentDataName + ".DTA") != machine::dos::Error::None ||
-      index.Open(shell::CurrentDataName + ".IND") != machine::dos::Error::None) {
+  if (data.Open(CurrentDataName + ".DTA") != machine::dos::Error::None ||
+      index.Open(CurrentDataName + ".IND") != machine::dos::Error::None) {
     ShowError("Error - Can't locate VAULTIX database!");
     return;
   }

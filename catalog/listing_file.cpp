@@ -13,7 +13,7 @@ constexpr uint8_t kLineFeed = 10;
 }  // namespace
 
 ListingFile::~ListingFile() {
-  if (handle_ >= 0) dos::Close(handle_);
+  if (handle_ >= 0) dos::IgnoreError(dos::Close(handle_));
 }
 
 dos::Error ListingFile::Open(std::string_view path) {

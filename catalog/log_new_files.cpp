@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
@@ -14,7 +15,6 @@
 #include "machine/process/child.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace catalog {
 namespace {
@@ -26,9 +26,9 @@ uint32_t current_volume = 0;
 
 bool ConfirmLogging() {
   platform::DrawPanel(16, 7, 40, 16, 15, 1, 4);
-  if (shell::HasCommandLineParameter()) return true;
-  platform::AskChoice(19, 10, "Log new files? ", "^No_ Yes", shell::SearchChoice);
-  return shell::SearchChoice != 1;
+  if (HasCommandLineParameter()) return true;
+  platform::AskChoice(19, 10, "Log new files? ", "^No_ Yes", SearchChoice);
+  return SearchChoice != 1;
 }
 
 void OpenForAppending(DataFile& data, const std::string& path) {
@@ -41,12 +41,12 @@ void OpenForAppending(DataFile& data, const std::string& path) {
 
 void ConvertIntoCatalog(ListingFile& listing) {
   DataFile data;
-  OpenForAppending(data, shell::CurrentDataName + ".DTA");
+  OpenForAppending(data, CurrentDataName + ".DTA");
   platform::DrawPanel(10, 10, 60, 22, 4, 0, 4);
   platform::HideCursor();
   platform::PutText(11, 16, 14, 0, "                  Please Wait....");
   platform::PutText(11, 17, 14, 0, "                 Converting Data...");
-  const std::string index_path = shell::CurrentDataName + ".IND";
+  const std::string index_path = CurrentDataName + ".IND";
   ConversionTarget target{data, index_path, current_volume,
                           [](uint16_t count, std::string_view name) {
                             platform::PutText(28, 20, 14, 0, "Total Files: " + std::to_string(count));
@@ -68,7 +68,7 @@ void RemoveListingDirectly() {
 // for this tape's; otherwise the message is shown and the tape is not read.
 bool ReadyToLog() {
   SetShareMode(2, 4);
-  if (const std::optional<std::string> problem = CatalogWriteProblem(shell::CurrentDataName)) {
+  if (const std::optional<std::string> problem = CatalogWriteProblem(CurrentDataName)) {
     ShowError(*problem);
     return false;
   }
@@ -86,7 +86,7 @@ void RedrawBottomBox() {
 
 void LogNewFiles() {
   platform::PutTextCentred(3, 15, 4, "Choose tape data file or type in new name");
-  const bool chosen = shell::SelectDataFile();
+  const bool chosen = SelectDataFile();
   platform::HideCursor();
   if (!chosen) return;
   if (!ConfirmLogging() || !ReadyToLog()) return;
@@ -117,7 +117,7 @@ void LogNewFiles() {
   platform::SetTextColour(0x44);
   RemoveListingDirectly();
   RedrawBottomBox();
-  shell::SetupMainMenu();
+  RefreshMainMenu();
 }
 
 }  // namespace catalog

@@ -27,7 +27,7 @@ uint8_t ShareMode() { return open_mode; }
 void FileFailure(dos::Error error) { machine::RuntimeError(dos::Number(error)); }
 
 RecordFile::~RecordFile() {
-  if (handle_ >= 0) dos::Close(handle_);
+  if (handle_ >= 0) dos::IgnoreError(dos::Close(handle_));
 }
 
 dos::Error RecordFile::Open(std::string_view path) {
@@ -36,7 +36,7 @@ dos::Error RecordFile::Open(std::string_view path) {
   if (!opened.ok()) return opened.error;
   const dos::Outcome<uint32_t> size = dos::FileSize(opened.value);
   if (!size.ok()) {
-    dos::Close(opened.value);
+    dos::IgnoreError(dos::Close(opened.value));
     FileFailure(size.error);
   }
   Reset(opened.value, size.value / record_length_);
@@ -65,9 +65,9 @@ void RecordFile::CreateWorkFile(std::string_view path) {
 
 void RecordFile::Fail(dos::Error error) {
   if (!work_path_.empty()) {
-    if (handle_ >= 0) dos::Close(handle_);
+    if (handle_ >= 0) dos::IgnoreError(dos::Close(handle_));
     handle_ = -1;
-    dos::Delete(work_path_);
+    dos::IgnoreError(dos::Delete(work_path_));
     work_path_.clear();
   }
   FileFailure(error);

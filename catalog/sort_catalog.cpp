@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/messages.h"
@@ -16,7 +17,6 @@
 #include "machine/dos/files.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 
 namespace catalog {
 namespace dos = machine::dos;
@@ -117,16 +117,16 @@ void LeaveEmptyWorkFile() {
 }  // namespace
 
 void SortCatalog() {
-  if (!shell::EnsureDataFile()) return;
+  if (!EnsureDataFile()) return;
   SetShareMode(2, 4);
   platform::DrawPanel(10, 15, 60, 25, 14, 1, 4);
   platform::SetTextColour(0x1E);
   platform::HideCursor();
 
-  const std::string data_path = shell::CurrentDataName + ".DTA";
+  const std::string data_path = CurrentDataName + ".DTA";
   DataFile data;
   if (data.Open(data_path) != dos::Error::None) {
-    ShowError("Error - " + shell::CurrentDataName + ".DTA not found!");
+    ShowError("Error - " + CurrentDataName + ".DTA not found!");
     return;
   }
   const uint32_t count = data.RecordCount();
@@ -146,9 +146,9 @@ void SortCatalog() {
   // Open again, as before the duplicate check: a catalog that went away stops here.
   Check(data.Open(data_path));
   DropDuplicates(records, table);
-  WriteSorted(records, table, ExchangeFileFor(shell::CurrentDataName));
+  WriteSorted(records, table, ExchangeFileFor(CurrentDataName));
   data.Close();
-  ReplaceDataFile(shell::CurrentDataName);
+  ReplaceDataFile(CurrentDataName);
   LeaveEmptyWorkFile();
 }
 

@@ -29,14 +29,14 @@ bool IsOwnDirectory(std::string_view directory) {
 dos::Error CreateAndRemove(const std::string& path) {
   const dos::Outcome<dos::Handle> created = dos::Create(path);
   if (!created.ok()) return created.error;
-  dos::Close(created.value);
+  dos::IgnoreError(dos::Close(created.value));
   return dos::Delete(path);
 }
 
 std::optional<std::string> FileProblem(const std::string& path) {
   const dos::Outcome<dos::Handle> opened = dos::Open(path, ShareMode());
   if (opened.ok()) {
-    dos::Close(opened.value);
+    dos::IgnoreError(dos::Close(opened.value));
     return std::nullopt;
   }
   if (!IsMissing(opened.error)) return "Error - Can't open " + path + "!";

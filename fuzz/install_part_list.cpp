@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
     Run().source_drive = 'C';
     const JoinOutcome outcome = JoinParts(1);
     fuzz::Require(outcome.result == 0 || outcome.result == kJoinListMissing ||
-                  outcome.result == kJoinBadSignature || outcome.result == kJoinPartMissing);
+                  outcome.result == kJoinBadFormat || outcome.result == kJoinPartMissing);
   });
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <archive.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,12 +25,32 @@ bool ListArchive(std::span<const uint8_t> bytes, tape::Volume& volume) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(tape::NewArchiveReader(), &archive_read_free);
   if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) return false;
   std::string error;
-  if (!tape::ListFiles(reader.get(), volume.files, error)) {
+  if (!tape::ListFiles(reader.get(), volume, error)) {
     fuzz::Require(!error.empty());
     return false;
   }
   volume.title = tape::LabelOfArchiveStart(bytes).value_or("FUZZ.TAR");
   return true;
+}
+
+// The lines the search writes for the volume, without their CR LF.
+std::vector<std::string> SearchLines(const tape::Volume& volume, const tape::SearchRequest& request) {
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* output = open_memstream(&text, &length);
+  fuzz::Require(output != nullptr);
+  fuzz::Require(tape::WriteSearchLines(volume, request, output));
+  std::fclose(output);
+  const std::string written(text, length);
+  std::free(text);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < written.size();) {
+    const std::size_t end = written.find("\r\n", start);
+    fuzz::Require(end != std::string::npos);
+    lines.push_back(written.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
 }
 
 void CheckLine(const std::string& line) {
@@ -44,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
     return true;
   }();
   (void)started;
-  std::vector<tape::Volume> volumes(1);
-  if (!ListArchive(std::span(bytes, size), volumes[0])) return 0;
+  tape::Volume volume;
+  if (!ListArchive(std::span(bytes, size), volume)) return 0;
   static const tape::ParsedCommand every_file = tape::ParseCommandLine({"search", "*.*", "/s"});
   fuzz::Require(every_file.error.empty());
-  const std::vector<std::string> lines = tape::SearchLines(volumes, every_file.request);
-  fuzz::Require(lines.size() == volumes[0].files.size() + 1);
+  const std::vector<std::string> lines = SearchLines(volume, every_file.request);
+  fuzz::Require(lines.size() == volume.files.size() + 1);
   fuzz::Require(lines[0].starts_with("Volume title: "));
   for (const std::string& line : lines) CheckLine(line);
   for (std::size_t i = 1; i < lines.size(); ++i) {

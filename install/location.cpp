@@ -3,6 +3,7 @@
 #include "install/keys.h"
 #include "install/screen.h"
 #include "install/text.h"
+#include "machine/dos/environment.h"
 #include "machine/dos/files.h"
 
 namespace install {
@@ -14,8 +15,7 @@ Location gLocation{"C:\\", "UNKNOWN", ".EXE"};
 // The program's own path; when the host cannot say, the current directory and
 // "UNKNOWN.EXE", as on a DOS that does not tell a program its name.
 std::string OwnProgramPath() {
-  const dos::Outcome<std::string> own = dos::DosPathOf("/proc/self/exe");
-  if (own.ok() && !own.value.empty()) return own.value;
+  if (const std::optional<std::string> own = dos::ProgramPath()) return *own;
   const char drive = dos::CurrentDrive();
   const dos::Outcome<std::string> directory = dos::CurrentDirectory(drive);
   std::string path = std::string(1, drive) + ":\\" + (directory.ok() ? directory.value : "");

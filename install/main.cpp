@@ -2,7 +2,7 @@
 // configuration block says.
 #include "install/config_block.h"
 #include "install/driver.h"
-#include "machine/console/session.h"
+#include "machine/terminal/terminal.h"
 
 int main() {
   machine::StartTerminal();

@@ -86,7 +86,7 @@ bool DriveReady(std::string_view path) {
   if (!saved_directory.ok()) return false;
   const bool ready = dos::ChangeDirectory(std::string(1, letter) + ":\\" + saved_directory.value) ==
                      dos::Error::None;
-  dos::SelectDrive(saved_drive);
+  dos::IgnoreError(dos::SelectDrive(saved_drive));
   return ready;
 }
 

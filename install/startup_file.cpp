@@ -33,14 +33,14 @@ bool WriteFresh(const StartupFile& file, const FreshWriter& fresh) {
 }
 
 bool WriteFromBackup(const StartupFile& file, const LineRewriter& rewrite) {
-  dos::Delete(file.backup);
+  dos::IgnoreError(dos::Delete(file.backup));
   if (dos::Rename(file.path, file.backup) != dos::Error::None) {
     ShowError("Error - Cannot update " + file.name, kArea);
     return false;
   }
   dos::TextFile out;
   if (out.Create(file.path) != dos::Error::None) {
-    dos::Rename(file.backup, file.path);
+    dos::IgnoreError(dos::Rename(file.backup, file.path));
     ShowError("Error - Cannot update " + file.name, kArea);
     return false;
   }

@@ -57,8 +57,8 @@ std::string Target() { return UpperCase(RemoveSpaces(Run().target_path)); }
 char ConfigDrive() {
   const std::string& shell = Run().command_shell;
   if (shell.empty()) return kBootDrive;
-  const dos::Outcome<std::string> own = dos::DosPathOf(dos::CompanionsDirectory() + "/COMMAND.COM");
-  if (own.ok() && UpperCase(own.value) == UpperCase(shell)) return kBootDrive;
+  const std::string own = dos::DefaultComspec();
+  if (!own.empty() && UpperCase(own) == UpperCase(shell)) return kBootDrive;
   return UpperCase(shell[0]);
 }
 

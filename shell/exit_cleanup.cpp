@@ -1,5 +1,6 @@
 #include "shell/exit_cleanup.h"
 
+#include "catalog/current_catalog.h"
 #include "catalog/tape_batches.h"
 #include "machine/console/clock.h"
 #include "machine/console/session.h"
@@ -9,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "platform/swap.h"
-#include "shell/program_state.h"
 
 namespace shell {
 
@@ -89,7 +89,7 @@ void ExitCleanup() {
   platform::WriteLine("Vaultix v2.1");
   platform::WriteLine("Last Revision: 7/18/93");
   platform::WriteLine();
-  const CleanupBatch batch = PlanCleanupBatch(CmsDirectory);
+  const CleanupBatch batch = PlanCleanupBatch(catalog::CmsDirectory);
   WriteCleanupBatch(batch.lines);
   platform::SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, kBatchName);
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
@@ -98,9 +98,9 @@ void ExitCleanup() {
   platform::SetTextColour(14);
   platform::ClearScreen();
   platform::WriteLine();
-  if (AnyEntryMatches(DataDirectoryPattern(CmsDirectory, "*.DBF"))) {
+  if (AnyEntryMatches(DataDirectoryPattern(catalog::CmsDirectory, "*.DBF"))) {
     const std::string notice =
-        "You have a .DBF file(s) in " + UpperCaseLetters(DataDirectoryPattern(CmsDirectory, ""));
+        "You have a .DBF file(s) in " + UpperCaseLetters(DataDirectoryPattern(catalog::CmsDirectory, ""));
     // The pattern helper ends in "DATA\"; the notice names the directory itself.
     platform::PutText(1, 10, 15, 0, notice.substr(0, notice.size() - 1));
   }

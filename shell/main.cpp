@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/console/session.h"
+#include "machine/terminal/terminal.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "browse/commands.h"
+#include "browse/menu_look.h"
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/clock.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "shell/exit_cleanup.h"
-#include "shell/menu_look.h"
-#include "shell/program_state.h"
 
 namespace shell {
 
@@ -24,7 +24,7 @@ void RunChosenItem(uint16_t choice) {
     case 2: catalog::SortCatalog(); break;
     case 3: catalog::AddDescriptions(); break;
     case 4: browse::BrowseMenu(); break;
-    case 5: SelectDataFile(); break;
+    case 5: catalog::SelectDataFile(); break;
     case 6: NotImplemented(); break;
     case 7: ExitCleanup(); break;
     default: break;
@@ -37,7 +37,7 @@ const platform::MenuDefinition& MainMenu() { return main_menu; }
 
 void SetupMainMenu() {
   machine::Delay(100);
-  main_menu = CatalogMenu("    Main Menu    ",
+  main_menu = browse::CatalogMenu("    Main Menu    ",
                           {"   Log New Files", "   Sort Directory", "   Add Descriptions",
                            "   Browse", "   Load Data File", "   Import BBS List", "   Exit"},
                           3);

@@ -1,13 +1,13 @@
 #include "shell/startup.h"
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "machine/printer/printer.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "shell/configuration.h"
 #include "shell/main_menu.h"
-#include "shell/program_state.h"
 
 namespace shell {
 
@@ -40,18 +40,19 @@ std::string FirstParameter(const std::vector<std::string>& arguments) {
 }
 
 void RunCatalogProgram(const std::vector<std::string>& arguments) {
-  CommandLineParameter = FirstParameter(arguments);
+  catalog::CommandLineParameter = FirstParameter(arguments);
+  catalog::OnMainMenuRefresh(&SetupMainMenu);
   platform::StartScreenServices();
-  PrinterPort = 0;
+  catalog::PrinterPort = 0;
   machine::ConnectPrinterPort();
   platform::HideCursor();
   platform::ClearScreen();
 
-  CmsDirectory = ReadCmsDirectory();
-  EnterCmsDirectory(CmsDirectory);
+  catalog::CmsDirectory = ReadCmsDirectory();
+  EnterCmsDirectory(catalog::CmsDirectory);
 
   PrepareBackground();
-  if (HasCommandLineParameter()) RunOneLoggingPass();
+  if (catalog::HasCommandLineParameter()) RunOneLoggingPass();
   DrawTitleBackdrop();
   RunMainLoop();
 }

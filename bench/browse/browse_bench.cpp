@@ -10,9 +10,9 @@
 #include "browse/line_index.h"
 #include "browse/listing_line.h"
 #include "browse/text_viewer.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
-#include "shell/program_state.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -56,7 +56,7 @@ void BenchLineIndex(test_support::DosSandbox& sandbox) {
     browse::LineIndex index;
     const double took = BestOf([&] {
       machine::dos::TextFile file;
-      file.OpenForReading("LIST.TXT");
+      machine::dos::IgnoreError(file.OpenForReading("LIST.TXT"));
       browse::BuildLineIndex(file, index);
     });
     std::printf("%-44s %10d %10.1f %6u %8u\n", "BuildLineIndex", lines, took, index.step, index.entries);

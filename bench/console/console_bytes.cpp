@@ -6,7 +6,7 @@
 
 #include "bench/support/pty_sink.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal.h"
+#include "machine/terminal/terminal.h"
 #include "machine/console/video.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/support/pty_sink.h"
-#include "machine/console/terminal.h"
+#include "machine/terminal/terminal.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "shell/main_menu.h"

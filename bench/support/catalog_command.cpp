@@ -12,11 +12,11 @@
 
 #include "browse/commands.h"
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
-#include "shell/program_state.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(argv[1]);
   machine::dos::ResetDrives();
   machine::StartHeadless(3);
-  shell::CurrentDataName = "DATA\\BENCH";
+  catalog::CurrentDataName = "DATA\\BENCH";
   const std::string command = argv[2];
   if (command == "sort") {
     catalog::SortCatalog();

@@ -11,8 +11,8 @@ namespace command {
 
 struct CommandContext {
   Shell& shell;
-  int input;
-  int output;
+  machine::dos::Handle input;
+  machine::dos::Handle output;
 };
 
 using BuiltinFunction = void (*)(CommandContext& context, std::string_view tail);

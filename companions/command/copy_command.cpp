@@ -117,7 +117,7 @@ std::optional<std::string> OpenForAppending(const std::string& destination, bool
   const auto size = dos::FileSize(opened.value);
   const auto own = text_mode ? TextLength(opened.value, block) : size;
   if (!size.ok() || !own.ok() || !dos::Seek(opened.value, own.value, dos::Origin::kStart).ok()) {
-    dos::Close(opened.value);
+    dos::IgnoreError(dos::Close(opened.value));
     return ReadFailureMessage(destination);
   }
   joined.own_part = own.value;
@@ -129,15 +129,15 @@ std::optional<std::string> OpenForAppending(const std::string& destination, bool
 // made for it is removed, the first source gets back its own part.
 void UndoJoin(const Joined& joined, const std::string& destination) {
   if (!joined.appending) {
-    dos::Close(joined.handle);
-    dos::Delete(destination);
+    dos::IgnoreError(dos::Close(joined.handle));
+    dos::IgnoreError(dos::Delete(destination));
     return;
   }
   if (dos::Seek(joined.handle, joined.own_part, dos::Origin::kStart).ok()) {
     if (joined.own_end_of_file) static_cast<void>(FinishDestination(joined.handle, true));
     static_cast<void>(dos::Write(joined.handle, {}));
   }
-  dos::Close(joined.handle);
+  dos::IgnoreError(dos::Close(joined.handle));
 }
 
 // Ends the destination with its Ctrl-Z; an appended file is cut there, after the
@@ -179,21 +179,21 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
       if (!any) {
         const auto created = dos::Create(destination);
         if (!created.ok()) {
-          dos::Close(opened.value);
+          dos::IgnoreError(dos::Close(opened.value));
           return fail(std::string(CreateFailureMessage(destination, created.error)), false);
         }
         joined = {created.value, false, 0, false};
         any = true;
       }
       const CopyResult result = CopyBlocks(opened.value, joined.handle, text_mode, block);
-      dos::Close(opened.value);
+      dos::IgnoreError(dos::Close(opened.value));
       if (result != CopyResult::kDone) return fail(FailureMessage(result, file), true);
     }
   }
   if (!any) return fail(std::string(message::kFileNotFound), false);
   if (!FinishJoin(joined, text_mode)) return fail(std::string(message::kDiskFull), true);
   if (dos::Close(joined.handle) != dos::Error::None) {
-    if (!joined.appending) dos::Delete(destination);
+    if (!joined.appending) dos::IgnoreError(dos::Delete(destination));
     return fail(std::string(message::kDiskFull), false);
   }
   ReportCopied(context.output, 1);
@@ -208,17 +208,17 @@ std::optional<std::string> CopyOneFile(const std::string& from, const std::strin
   const auto stamp = dos::FileDateTime(source.value);
   const auto created = dos::Create(to);
   if (!created.ok()) {
-    dos::Close(source.value);
+    dos::IgnoreError(dos::Close(source.value));
     return std::string(CreateFailureMessage(to, created.error));
   }
   CopyResult result = CopyBlocks(source.value, created.value, text_mode, block);
-  dos::Close(source.value);
+  dos::IgnoreError(dos::Close(source.value));
   if (result == CopyResult::kDone) result = FinishDestination(created.value, text_mode);
-  if (result == CopyResult::kDone && stamp.ok() && !text_mode) dos::SetFileDateTime(created.value, stamp.value);
+  if (result == CopyResult::kDone && stamp.ok() && !text_mode) dos::IgnoreError(dos::SetFileDateTime(created.value, stamp.value));
   const dos::Error closed = dos::Close(created.value);
   if (result == CopyResult::kDone && closed != dos::Error::None) result = CopyResult::kWriteFailed;
   if (result == CopyResult::kDone) return std::nullopt;
-  dos::Delete(to);
+  dos::IgnoreError(dos::Delete(to));
   return FailureMessage(result, from);
 }
 

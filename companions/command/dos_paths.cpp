@@ -1,7 +1,5 @@
 #include "companions/command/dos_paths.h"
 
-#include <sys/stat.h>
-
 #include "companions/command/output.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
@@ -73,13 +71,13 @@ dos::Outcome<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
   for (;;) {
     const auto got = dos::Read(opened.value, block);
     if (!got.ok()) {
-      dos::Close(opened.value);
+      dos::IgnoreError(dos::Close(opened.value));
       return got.error;
     }
     if (got.value == 0) break;
     data.insert(data.end(), block.begin(), block.begin() + got.value);
   }
-  dos::Close(opened.value);
+  dos::IgnoreError(dos::Close(opened.value));
   return data;
 }
 
@@ -102,17 +100,6 @@ std::string_view CreateFailureMessage(std::string_view path, dos::Error error) {
   }
   if (error == dos::Error::AccessDenied && Exists(path) && !IsDirectory(path)) return message::kAccessDenied;
   return message::kFileCreationError;
-}
-
-dos::Outcome<std::string> HostPathOfCreated(std::string_view dos_path) {
-  struct stat info {};
-  const auto direct = dos::HostPath(dos_path);
-  if (direct.ok() && ::stat(direct.value.c_str(), &info) == 0) return direct;
-  const auto short_name = dos::ShortNameFor(LastComponent(dos_path));
-  if (!short_name.ok()) return short_name.error;
-  const auto shortened = dos::HostPath(DirectoryPrefix(dos_path) + short_name.value);
-  if (shortened.ok() && ::stat(shortened.value.c_str(), &info) == 0) return shortened;
-  return dos::Error::FileNotFound;
 }
 
 }  // namespace command

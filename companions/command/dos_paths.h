@@ -39,8 +39,4 @@ std::string_view LookupMessage(machine::dos::Error error);
 // directory, otherwise "File creation error".
 std::string_view CreateFailureMessage(std::string_view path, machine::dos::Error error);
 
-// The host name of a file that exists now: the host entry of that name, or, for a
-// name DOS shortened when it created the file, the entry of the short name.
-machine::dos::Outcome<std::string> HostPathOfCreated(std::string_view dos_path);
-
 }  // namespace command

@@ -1,5 +1,4 @@
 // ECHO, CLS, REM, PROMPT, SET, PATH, EXIT and PAUSE.
-#include <unistd.h>
 
 #include <string>
 
@@ -86,7 +85,7 @@ void RunExit(CommandContext& context, std::string_view) { context.shell.exit_req
 void RunPause(CommandContext& context, std::string_view) {
   WriteText(context.output, "Press any key to continue . . .");
   char key = 0;
-  [[maybe_unused]] const ssize_t n = ::read(context.input, &key, 1);
+  [[maybe_unused]] const bool typed = ReadByte(context.input, key);
   WriteText(context.output, "\r\n");
 }
 

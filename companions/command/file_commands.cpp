@@ -1,5 +1,4 @@
 // DEL/ERASE, REN/RENAME and TYPE.
-#include <unistd.h>
 
 #include <string>
 
@@ -24,7 +23,7 @@ bool Confirm(CommandContext& context, std::string_view question) {
   WriteText(context.output, question);
   std::string answer;
   char c = 0;
-  while (::read(context.input, &c, 1) == 1 && c != '\n') {
+  while (ReadByte(context.input, c) && c != '\n') {
     if (c != '\r') answer.push_back(c);
   }
   WriteText(context.output, "\r\n");
@@ -110,7 +109,7 @@ void RunType(CommandContext& context, std::string_view tail) {
     WriteBytes(context.output, text);
     if (text.size() < got.value) break;
   }
-  dos::Close(opened.value);
+  dos::IgnoreError(dos::Close(opened.value));
 }
 
 }  // namespace command

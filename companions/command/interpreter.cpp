@@ -1,10 +1,8 @@
 #include "companions/command/interpreter.h"
 
-#include <unistd.h>
 
 #include "companions/command/batch_file.h"
 #include "companions/command/builtins.h"
-#include "companions/command/child_program.h"
 #include "companions/command/line_parser.h"
 #include "companions/command/output.h"
 #include "companions/command/program_search.h"
@@ -12,6 +10,7 @@
 #include "machine/dos/environment.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
+#include "machine/process/child.h"
 
 namespace command {
 namespace {
@@ -48,12 +47,13 @@ void RunProgram(Shell& shell, const CommandWord& word, const Streams& streams) {
     }
     return;
   }
-  const auto exit_code = RunChildProgram(program->dos_path, SplitArguments(word.tail), streams.input(), streams.output());
-  if (!exit_code) {
+  const machine::ChildOutcome ran =
+      machine::RunWithStandardHandles(program->dos_path, SplitArguments(word.tail), streams.input(), streams.output());
+  if (ran.start_error != dos::Error::None) {
     WriteLine(shell.console, message::kBadCommand);
     return;
   }
-  shell.exit_code = *exit_code;
+  shell.exit_code = ran.exit_code;
 }
 
 // REM takes the rest of its line as it is, redirection signs included.
@@ -170,11 +170,11 @@ void RunInteractive(Shell& shell) {
     WriteText(shell.console, "\r\n" + RenderPrompt(dos::GetEnvironment("PROMPT").value_or("$P$G")));
     line.clear();
     char c = 0;
-    ssize_t got = 0;
-    while ((got = ::read(shell.input, &c, 1)) == 1 && c != '\n') {
+    bool got = false;
+    while ((got = ReadByte(shell.input, c)) && c != '\n') {
       if (c != '\r') line.push_back(c);
     }
-    if (got != 1 && line.empty()) break;
+    if (!got && line.empty()) break;
     RunLine(shell, line);
   }
   WriteText(shell.console, "\r\n");

@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/dos/files.h"
+
 namespace command {
 
 struct Shell {
-  int console = 1;  // the terminal as it was before any redirection
-  int input = 0;
+  // DOS handles: the console as it was before any redirection, and the input.
+  machine::dos::Handle console = 1;
+  machine::dos::Handle input = 0;
   bool echo = true;
   int exit_code = 0;  // of the last program run
   bool exit_requested = false;

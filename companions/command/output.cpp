@@ -1,23 +1,29 @@
 #include "companions/command/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace command {
 
-void WriteBytes(int fd, std::span<const uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a console or file that takes nothing more: output is dropped
-    done += static_cast<std::size_t>(n);
+namespace dos = machine::dos;
+
+void WriteBytes(dos::Handle handle, std::span<const uint8_t> bytes) {
+  // An empty write would cut a file; a console or file that takes nothing more
+  // drops the rest of the output.
+  while (!bytes.empty()) {
+    const dos::Outcome<uint32_t> written = dos::Write(handle, bytes);
+    if (!written.ok() || written.value == 0) return;
+    bytes = bytes.subspan(written.value);
   }
 }
 
-void WriteBytes(int fd, std::string_view bytes) {
-  WriteBytes(fd, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+void WriteBytes(dos::Handle handle, std::string_view bytes) {
+  WriteBytes(handle, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+bool ReadByte(dos::Handle handle, char& byte) {
+  uint8_t got = 0;
+  const dos::Outcome<uint32_t> read = dos::Read(handle, {&got, 1});
+  if (!read.ok() || read.value != 1) return false;
+  byte = static_cast<char>(got);
+  return true;
 }
 
 std::string PrintableText(std::string_view text) {
@@ -29,11 +35,11 @@ std::string PrintableText(std::string_view text) {
   return printable;
 }
 
-void WriteText(int fd, std::string_view text) { WriteBytes(fd, PrintableText(text)); }
+void WriteText(dos::Handle handle, std::string_view text) { WriteBytes(handle, PrintableText(text)); }
 
-void WriteLine(int fd, std::string_view text) {
-  WriteText(fd, text);
-  WriteText(fd, "\r\n");
+void WriteLine(dos::Handle handle, std::string_view text) {
+  WriteText(handle, text);
+  WriteText(handle, "\r\n");
 }
 
 }  // namespace command

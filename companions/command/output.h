@@ -1,11 +1,13 @@
-// Writing the interpreter's text to a host descriptor: the console, a redirection
-// target or the null device. Lines end in CR LF.
+// The interpreter's text written to a DOS handle (the console, a redirection target
+// or the null device), and its input read from one. Lines end in CR LF.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "machine/dos/files.h"
 
 namespace command {
 
@@ -36,12 +38,15 @@ constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 // The interpreter's own text, which may hold names and values from outside (file
 // names, directories, variables, batch lines): every control character but CR, LF
 // and tab is written as "?", so none of it reaches the terminal as a control code.
-void WriteText(int fd, std::string_view text);
-void WriteLine(int fd, std::string_view text);
+void WriteText(machine::dos::Handle handle, std::string_view text);
+void WriteLine(machine::dos::Handle handle, std::string_view text);
 std::string PrintableText(std::string_view text);
 
 // Bytes as they are: a file's content (TYPE) and the interpreter's own screen codes.
-void WriteBytes(int fd, std::span<const uint8_t> bytes);
-void WriteBytes(int fd, std::string_view bytes);
+void WriteBytes(machine::dos::Handle handle, std::span<const uint8_t> bytes);
+void WriteBytes(machine::dos::Handle handle, std::string_view bytes);
+
+// One byte of input; false at its end or on a read error.
+bool ReadByte(machine::dos::Handle handle, char& byte);
 
 }  // namespace command

@@ -48,7 +48,7 @@ std::optional<std::string> ParameterError(const Parameters& parameters, const Pa
   return std::nullopt;
 }
 
-std::optional<Parameters> TakeParameters(int output, std::string_view tail, const ParameterRule& rule) {
+std::optional<Parameters> TakeParameters(machine::dos::Handle output, std::string_view tail, const ParameterRule& rule) {
   Parameters parameters = ReadParameters(tail);
   if (const auto failure = ParameterError(parameters, rule)) {
     WriteLine(output, *failure);

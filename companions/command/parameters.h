@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/dos/files.h"
+
 namespace command {
 
 // Blanks, tabs, "," ";" and "=" separate the words; a double quote is an ordinary
@@ -38,6 +40,6 @@ std::optional<std::string> ParameterError(const Parameters& parameters, const Pa
 Parameters ReadParameters(std::string_view tail);
 
 // Both: the parameters, or no value once the message is written to `output`.
-std::optional<Parameters> TakeParameters(int output, std::string_view tail, const ParameterRule& rule);
+std::optional<Parameters> TakeParameters(machine::dos::Handle output, std::string_view tail, const ParameterRule& rule);
 
 }  // namespace command

@@ -1,38 +1,44 @@
 #include "companions/command/redirection.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "companions/command/copy_text.h"
 #include "companions/command/dos_paths.h"
 #include "companions/command/output.h"
-#include "machine/dos/files.h"
 
 namespace command {
 namespace {
 
 namespace dos = machine::dos;
 
-int OpenNull(int flags) { return ::open("/dev/null", flags | O_CLOEXEC); }
-
-// ">>" writes over an end-of-file Ctrl-Z left by a text copy.
-void DropFinalEndOfFile(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return;
-  uint8_t last = 0;
-  if (::pread(fd, &last, 1, info.st_size - 1) == 1 && last == kEndOfFile) {
-    if (::ftruncate(fd, info.st_size - 1) != 0) return;
+// ">>" writes over an end-of-file Ctrl-Z left by a text copy, then at the end.
+void MoveToEndOverFinalEndOfFile(dos::Handle handle) {
+  const dos::Outcome<uint32_t> size = dos::FileSize(handle);
+  if (size.ok() && size.value > 0 && dos::Seek(handle, size.value - 1, dos::Origin::kStart).ok()) {
+    uint8_t last = 0;
+    const dos::Outcome<uint32_t> read = dos::Read(handle, {&last, 1});
+    if (read.ok() && read.value == 1 && last == kEndOfFile &&
+        dos::Seek(handle, size.value - 1, dos::Origin::kStart).ok()) {
+      dos::IgnoreError(dos::Write(handle, {}));  // an empty write cuts the file here
+    }
   }
+  dos::IgnoreError(dos::Seek(handle, 0, dos::Origin::kEnd));
 }
 
 }  // namespace
 
 Streams::~Streams() {
-  if (owns_input_) ::close(input_);
-  if (owns_output_) ::close(output_);
+  CloseInput();
+  if (owns_output_) {
+    dos::IgnoreError(dos::Close(output_));
+  }
+}
+
+void Streams::CloseInput() {
+  if (owns_input_) {
+    dos::IgnoreError(dos::Close(input_));
+  }
+  owns_input_ = false;
 }
 
 std::optional<std::string_view> Streams::Open(const Redirections& redirections) {
@@ -41,8 +47,7 @@ std::optional<std::string_view> Streams::Open(const Redirections& redirections) 
   }
   if (!redirections.output.empty()) {
     if (auto failure = OpenOutput(redirections.output, redirections.append)) {
-      if (owns_input_) ::close(input_);
-      owns_input_ = false;
+      CloseInput();
       return failure;
     }
   }
@@ -50,41 +55,38 @@ std::optional<std::string_view> Streams::Open(const Redirections& redirections) 
 }
 
 std::optional<std::string_view> Streams::OpenInput(std::string_view target) {
-  int fd = -1;
+  const uint8_t mode = dos::OpenMode(dos::kRead, dos::kDenyNone);
+  dos::Outcome<dos::Handle> opened = dos::Error::FileNotFound;
   if (IsNulDevice(target)) {
-    fd = OpenNull(O_RDONLY);
+    opened = dos::Open("NUL", mode);
   } else {
     if (IsDirectory(target)) return message::kFileNotFound;
-    const auto opened = dos::Open(target, dos::OpenMode(dos::kRead, dos::kDenyNone));
+    opened = dos::Open(target, mode);
     if (!opened.ok()) return LookupMessage(opened.error);
-    dos::Close(opened.value);
-    const auto host = dos::HostPath(target);
-    if (host.ok()) fd = ::open(host.value.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (fd < 0) return message::kFileNotFound;
-  input_ = fd;
+  if (!opened.ok()) return message::kFileNotFound;
+  input_ = opened.value;
   owns_input_ = true;
   return std::nullopt;
 }
 
 std::optional<std::string_view> Streams::OpenOutput(std::string_view target, bool append) {
-  int fd = -1;
+  dos::Outcome<dos::Handle> opened = dos::Error::FileNotFound;
   if (IsNulDevice(target)) {
-    fd = OpenNull(O_WRONLY);
+    opened = dos::Open("NUL", dos::OpenMode(dos::kWrite, dos::kDenyNone));
+    if (!opened.ok()) return message::kFileCreationError;
   } else {
     if (IsDirectory(target)) return message::kFileCreationError;
-    dos::Outcome<dos::Handle> opened = dos::Error::FileNotFound;
-    if (append) opened = dos::Open(target, dos::OpenMode(dos::kWrite, dos::kDenyNone));
-    if (!opened.ok()) opened = dos::Create(target);
+    if (append) opened = dos::Open(target, dos::OpenMode(dos::kReadWrite, dos::kDenyNone));
+    if (opened.ok()) {
+      MoveToEndOverFinalEndOfFile(opened.value);
+    } else {
+      opened = dos::Create(target);
+    }
     if (opened.error == dos::Error::PathNotFound) return message::kFileCreationError;
     if (!opened.ok()) return CreateFailureMessage(target, opened.error);
-    dos::Close(opened.value);
-    const auto host = HostPathOfCreated(target);
-    if (host.ok()) fd = ::open(host.value.c_str(), (append ? O_RDWR | O_APPEND : O_WRONLY) | O_CLOEXEC);
-    if (fd >= 0 && append) DropFinalEndOfFile(fd);
   }
-  if (fd < 0) return message::kFileCreationError;
-  output_ = fd;
+  output_ = opened.value;
   owns_output_ = true;
   return std::nullopt;
 }

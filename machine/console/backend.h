@@ -22,6 +22,8 @@ class ConsoleBackend {
   virtual void DiscardInput() = 0;
   virtual void Bell() = 0;
   virtual bool ReportsMouse() const = 0;
+  // A descriptor that becomes readable when the display changes size; -1: none.
+  virtual int ResizeEventFd() const { return -1; }
   // Reports of the pointer's moves with no button down: on or off (mouse.h).
   virtual void ReportMouseMotion(bool /*on*/) {}
   // The display cannot show the screen now (the terminal is too small): keys wait,

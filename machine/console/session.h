@@ -6,9 +6,6 @@
 
 namespace machine {
 
-// The real terminal through ncursesw. When standard input or output is not a
-// terminal it writes one line to standard error and ends the program with code 1.
-void StartTerminal();
 // The headless backend of the tests: the same video memory, a scripted key queue.
 // mode 3 or 7.
 void StartHeadless(int video_mode = 3);

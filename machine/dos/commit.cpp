@@ -1,11 +1,5 @@
 // Flushing a file to the disk and exchanging one file for another, the two steps
 // that let a program rewrite a file so that a crash leaves the old or the new one.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
 #include "machine/dos/handle_table.h"
@@ -14,16 +8,6 @@
 
 namespace machine::dos {
 namespace {
-
-// The new directory entry is only safe once the directory itself is on the disk.
-void SyncDirectoryOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  const std::string directory = slash == 0 ? "/" : host_path.substr(0, slash);
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 bool IsPlainFile(const std::string& host_path) {
   const std::optional<host::EntryInfo> info = host::Inspect(host_path);
@@ -36,7 +20,7 @@ Error Commit(Handle handle) {
   const detail::OpenFile* file = detail::FindHandle(handle);
   if (file == nullptr) return Error::InvalidHandle;
   if (file->device != Device::kNone || !file->regular) return Error::None;
-  if (::fsync(file->fd) != 0) return Error::DiskWriteError;
+  if (host::SyncDescriptor(file->fd) != Error::None) return Error::DiskWriteError;
   return Error::None;
 }
 
@@ -57,12 +41,15 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
     const std::optional<host::EntryInfo> info = host::Inspect(target.value.host_path);
     if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
   }
-  if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
-    return FromErrno(errno);
+  if (const Error renamed = host::RenameEntry(source.value.host_path, target.value.host_path);
+      renamed != Error::None) {
+    return renamed;
   }
   detail::ForgetDirectoryHolding(source.value.host_path);
   detail::ForgetDirectoryHolding(target.value.host_path);
-  SyncDirectoryOf(target.value.host_path);
+  // The new entry is only safe once the directory is on the disk; the exchange
+  // itself has happened either way.
+  IgnoreError(host::SyncDirectoryHolding(target.value.host_path));
   return Error::None;
 }
 

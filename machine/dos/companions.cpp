@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "machine/dos/environment.h"
+#include "machine/dos/companions_directory.h"
 #include "machine/dos/host_fs.h"
 
 #ifndef VAULTIX_COMPANIONS_DIR
@@ -22,10 +22,7 @@ constinit InstalledCompanionsRecord gInstalledCompanions = *EncodeInstalledCompa
 namespace {
 
 std::string RunningProgramDirectory() {
-  char buffer[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(length));
+  const std::string path = detail::RunningProgramPath();
   return path.substr(0, path.find_last_of('/') + 1);
 }
 
@@ -52,13 +49,22 @@ std::string InstalledCompanionsDirectory() {
   return DecodeInstalledCompanions(copy);
 }
 
-namespace {
-
 // Relative to the running program first, so that a moved installation still finds
 // its own: beside it, then lib/vaultix/dos of the prefix it is installed under (bin/
 // or share/vaultix/diskette/). Then the directory written in at install time, which
 // a copy of the program in a user's directory relies on. Then the build tree's dos/,
 // beside bin/ and diskette/, or where the library was built.
+namespace detail {
+
+std::string RunningProgramPath() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+namespace {
+
 std::string FindCompanionsDirectory() {
   std::string program = RunningProgramDirectory();
   if (!program.empty()) {
@@ -85,5 +91,7 @@ std::string CompanionsDirectory() {
   static const std::string directory = FindCompanionsDirectory();
   return directory;
 }
+
+}  // namespace detail
 
 }  // namespace machine::dos

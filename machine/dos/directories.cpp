@@ -1,9 +1,4 @@
 // The current directory of each drive, and making and removing directories.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "machine/dos/directory_names.h"
 #include "machine/dos/drive_table.h"
 #include "machine/dos/files.h"
@@ -31,9 +26,9 @@ Error ChangeDirectory(std::string_view path) {
   const detail::Location& where = location.value;
   if (!where.exists || !host::IsDirectory(where.host_path)) return Error::PathNotFound;
   detail::DriveState* drive = detail::FindDrive(where.drive);
-  if (where.drive == detail::CurrentLetter() && chdir(where.host_path.c_str()) != 0) {
-    Error error = FromErrno(errno);
-    return error == Error::FileNotFound ? Error::PathNotFound : error;
+  if (where.drive == detail::CurrentLetter()) {
+    const Error error = host::ChangeWorkingDirectory(where.host_path);
+    if (error != Error::None) return error == Error::FileNotFound ? Error::PathNotFound : error;
   }
   drive->directory = where.names;
   return Error::None;
@@ -46,7 +41,7 @@ Error MakeDirectory(std::string_view path) {
   const detail::Location& where = location.value;
   if (where.device != Device::kNone || where.exists) return Error::AccessDenied;
   if (where.name_error != Error::None) return where.name_error;
-  if (mkdir(where.host_path.c_str(), 0777) != 0) return FromErrno(errno);
+  if (const Error made = host::MakeDirectory(where.host_path); made != Error::None) return made;
   detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
 }
@@ -58,7 +53,7 @@ Error RemoveDirectory(std::string_view path) {
   if (!where.exists || !host::IsDirectory(where.host_path)) return Error::PathNotFound;
   if (where.names.empty()) return Error::AccessDenied;  // a drive's root
   if (IsCurrentDirectoryOfSomeDrive(where)) return Error::RemoveCurrentDirectory;
-  if (rmdir(where.host_path.c_str()) != 0) return FromErrno(errno);
+  if (const Error removed = host::RemoveDirectory(where.host_path); removed != Error::None) return removed;
   detail::ForgetDirectory(where.host_path);
   detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;

@@ -1,13 +1,13 @@
 #include "machine/dos/drive_table.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <string_view>
 
 #include "machine/dos/environment.h"
+#include "machine/dos/companions_directory.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
@@ -66,7 +66,7 @@ bool NamesBelow(const std::string& root, const std::string& path, std::vector<st
 // The companion programs must be reachable by a DOS path (COMSPEC, PATH). When no
 // drive holds their directory, drive Z: stands for it, unless DOS_DRIVE_Z is set.
 void MapCompanionsDrive(std::array<DriveState, kDriveCount>& drives) {
-  const std::string companions = host::Canonical(CompanionsDirectory());
+  const std::string companions = host::Canonical(detail::CompanionsDirectory());
   std::vector<std::string> names;
   for (const DriveState& drive : drives) {
     if (!drive.root.empty() && NamesBelow(drive.root, companions, names)) return;
@@ -97,9 +97,10 @@ std::string HostPathBelow(const DriveState& drive, const std::vector<std::string
 void SyncWorkingDirectory() {
   DriveState* drive = FindDrive(CurrentLetter());
   if (drive == nullptr) return;
-  if (chdir(HostPathBelow(*drive, drive->directory).c_str()) != 0) {
+  if (host::ChangeWorkingDirectory(HostPathBelow(*drive, drive->directory)) != Error::None) {
     drive->directory.clear();
-    if (chdir(drive->root.c_str()) != 0) return;
+    // A root that cannot be entered leaves the host where it is.
+    IgnoreError(host::ChangeWorkingDirectory(drive->root));
   }
 }
 

@@ -1,7 +1,4 @@
 // Operations on directory entries by name: delete, rename, attributes.
-#include <cerrno>
-#include <cstdio>
-
 #include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
@@ -24,7 +21,7 @@ Error Delete(std::string_view path) {
   if (!where.exists) return MissingError(where);
   std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
   if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
-  if (std::remove(where.host_path.c_str()) != 0) return FromErrno(errno);
+  if (const Error removed = host::RemoveFile(where.host_path); removed != Error::None) return removed;
   detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
 }
@@ -41,8 +38,9 @@ Error Rename(std::string_view from, std::string_view to) {
   if (target.value.drive != source.value.drive) return Error::NotSameDevice;
   if (target.value.name_error != Error::None) return target.value.name_error;
   if (target.value.exists || target.value.device != Device::kNone) return Error::AccessDenied;
-  if (std::rename(source.value.host_path.c_str(), target.value.host_path.c_str()) != 0) {
-    return FromErrno(errno);
+  if (const Error renamed = host::RenameEntry(source.value.host_path, target.value.host_path);
+      renamed != Error::None) {
+    return renamed;
   }
   detail::ForgetDirectoryHolding(source.value.host_path);
   detail::ForgetDirectoryHolding(target.value.host_path);

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "machine/dos/companions_directory.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 
@@ -57,7 +58,7 @@ std::string DosPathList(std::string_view host_list) {
     }
   };
   for (const std::string& entry : SplitList(host_list, ':')) add(entry);
-  add(CompanionsDirectory());
+  add(detail::CompanionsDirectory());
   return JoinList(entries, ';');
 }
 
@@ -79,10 +80,6 @@ std::string HostPathList(std::string_view dos_list) {
   return JoinList(entries, ':');
 }
 
-std::string DefaultComspec() {
-  Outcome<std::string> dos = DosPathOf(host::Join(CompanionsDirectory(), "COMMAND.COM"));
-  return dos.ok() ? dos.value : std::string();
-}
 
 std::string DosComspec(std::string_view host_value) {
   if (StartsWithDriveLetter(host_value)) return std::string(host_value);
@@ -184,6 +181,24 @@ std::vector<std::string> ChildEnvironment() {
   result.reserve(variables.size());
   for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
   return result;
+}
+
+std::string DefaultComspec() {
+  Outcome<std::string> dos = DosPathOf(host::Join(detail::CompanionsDirectory(), "COMMAND.COM"));
+  return dos.ok() ? dos.value : std::string();
+}
+
+std::optional<std::string> ProgramPath() {
+  const std::string host_program = detail::RunningProgramPath();
+  if (host_program.empty()) return std::nullopt;
+  Outcome<std::string> dos = DosPathOf(host_program);
+  if (!dos.ok() || dos.value.empty()) return std::nullopt;
+  return dos.value;
+}
+
+bool IsCompanion(std::string_view host_program) {
+  const std::string companions = detail::CompanionsDirectory();
+  return !companions.empty() && host_program.starts_with(companions + (companions.ends_with('/') ? "" : "/"));
 }
 
 }  // namespace machine::dos

@@ -15,9 +15,14 @@ namespace machine::dos {
 std::optional<std::string> GetEnvironment(std::string_view name);
 void SetEnvironment(std::string_view name, std::string_view value);  // empty value removes it
 
-// The host directory of the companion programs (COMMAND.COM, TAPE.EXE, ...), found
-// relative to the running program, in a build tree as in an installed tree.
-std::string CompanionsDirectory();
+// COMSPEC's value when it is not set: the DOS path of the COMMAND.COM installed with
+// the programs; empty when no drive reaches it.
+std::string DefaultComspec();
+// The running program's own file as a DOS path, as DOS hands a program its name
+// after its environment; nothing when no drive reaches it or the host cannot say.
+std::optional<std::string> ProgramPath();
+// Whether a host program is one of the companions (COMMAND.COM, TAPE.EXE, ...).
+bool IsCompanion(std::string_view host_program);
 
 // The host environment for a child: this process's, with the DOS view's changes and
 // PATH and COMSPEC turned back into host form.

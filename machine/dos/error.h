@@ -8,7 +8,8 @@
 
 namespace machine::dos {
 
-enum class Error : uint16_t {
+// [[nodiscard]]: a DOS call's error is looked at or its ignoring written out.
+enum class [[nodiscard]] Error : uint16_t {
   None = 0,
   InvalidFunction = 1,
   FileNotFound = 2,
@@ -41,9 +42,13 @@ constexpr int Number(Error e) { return static_cast<int>(e); }
 // Maps a host errno value to the DOS error a DOS call would have returned.
 Error FromErrno(int host_errno);
 
+// Writes out that the caller has no use for an error here (a close on the way out
+// of a failure, a clean-up whose failure changes nothing), instead of forgetting it.
+constexpr void IgnoreError(Error) {}
+
 // A value or the DOS error that kept it from being produced.
 template <typename T>
-struct Outcome {
+struct [[nodiscard]] Outcome {
   T value{};
   Error error = Error::None;
 
@@ -52,5 +57,8 @@ struct Outcome {
   Outcome(Error e) : error(e) {}         // NOLINT: implicit by design
   bool ok() const { return error == Error::None; }
 };
+
+template <typename T>
+constexpr void IgnoreError(const Outcome<T>&) {}
 
 }  // namespace machine::dos

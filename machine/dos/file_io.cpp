@@ -1,13 +1,10 @@
 // Reading, writing and positioning open handles.
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <fcntl.h>
 
 #include "machine/dos/dos_time.h"
 #include "machine/dos/files.h"
 #include "machine/dos/handle_table.h"
+#include "machine/dos/host_fs.h"
 
 namespace machine::dos {
 namespace {
@@ -20,23 +17,22 @@ bool MayWrite(const OpenFile& file) { return (file.mode & 0x07) != kRead; }
 // An empty write cuts the file at the current position, as DOS does.
 Error TruncateHere(const OpenFile& file) {
   if (file.device != Device::kNone || !file.regular) return Error::None;
-  off_t here = lseek(file.fd, 0, SEEK_CUR);
-  if (here < 0 || ftruncate(file.fd, here) != 0) return Error::DiskWriteError;
+  const Outcome<int64_t> here = host::SeekDescriptor(file.fd, 0, SEEK_CUR);
+  if (!here.ok() || host::TruncateDescriptor(file.fd, here.value) != Error::None) return Error::DiskWriteError;
   return Error::None;
 }
 
 Outcome<uint32_t> WriteHost(const OpenFile& file, std::span<const uint8_t> data) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    const Outcome<std::size_t> n = host::WriteSome(file.fd, data.subspan(done));
+    if (!n.ok() || n.value == 0) {
       // A short count tells the caller the disk is full; with nothing written it
       // is the write error itself.
       if (done > 0) break;
-      return n < 0 && errno == EBADF ? Error::InvalidHandle : Error::DiskWriteError;
+      return n.error == Error::InvalidHandle ? Error::InvalidHandle : Error::DiskWriteError;
     }
-    done += static_cast<std::size_t>(n);
+    done += n.value;
   }
   return static_cast<uint32_t>(done);
 }
@@ -51,11 +47,10 @@ Outcome<uint32_t> Read(Handle handle, std::span<uint8_t> buffer) {
   if (file->device == Device::kPrinter) return Error::AccessDenied;
   std::size_t done = 0;
   while (done < buffer.size()) {
-    ssize_t n = ::read(file->fd, buffer.data() + done, buffer.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno == EBADF ? Error::InvalidHandle : Error::DiskReadError;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    const Outcome<std::size_t> n = host::ReadSome(file->fd, buffer.subspan(done));
+    if (!n.ok()) return n.error == Error::InvalidHandle ? Error::InvalidHandle : Error::DiskReadError;
+    if (n.value == 0) break;
+    done += n.value;
     if (!file->regular) break;  // a terminal or pipe gives what it has
   }
   return static_cast<uint32_t>(done);
@@ -87,36 +82,34 @@ Outcome<uint32_t> Seek(Handle handle, int64_t offset, Origin origin) {
   if (file == nullptr) return Error::InvalidHandle;
   if (file->device != Device::kNone) return 0u;
   int whence = origin == Origin::kStart ? SEEK_SET : origin == Origin::kCurrent ? SEEK_CUR : SEEK_END;
-  off_t position = lseek(file->fd, static_cast<off_t>(offset), whence);
-  if (position < 0) return FromErrno(errno);
-  return static_cast<uint32_t>(position);
+  const Outcome<int64_t> position = host::SeekDescriptor(file->fd, offset, whence);
+  if (!position.ok()) return position.error;
+  return static_cast<uint32_t>(position.value);
 }
 
 Outcome<uint32_t> FileSize(Handle handle) {
   const OpenFile* file = detail::FindHandle(handle);
   if (file == nullptr) return Error::InvalidHandle;
   if (file->device != Device::kNone) return 0u;
-  struct stat st {};
-  if (fstat(file->fd, &st) != 0) return FromErrno(errno);
-  return static_cast<uint32_t>(st.st_size);
+  const Outcome<host::DescriptorInfo> info = host::InspectDescriptor(file->fd);
+  if (!info.ok()) return info.error;
+  return static_cast<uint32_t>(info.value.size);
 }
 
 Outcome<uint32_t> FileDateTime(Handle handle) {
   const OpenFile* file = detail::FindHandle(handle);
   if (file == nullptr) return Error::InvalidHandle;
   if (file->device != Device::kNone) return PackDateTime(std::time(nullptr));
-  struct stat st {};
-  if (fstat(file->fd, &st) != 0) return FromErrno(errno);
-  return PackDateTime(st.st_mtime);
+  const Outcome<host::DescriptorInfo> info = host::InspectDescriptor(file->fd);
+  if (!info.ok()) return info.error;
+  return PackDateTime(info.value.modified);
 }
 
 Error SetFileDateTime(Handle handle, uint32_t date_time) {
   const OpenFile* file = detail::FindHandle(handle);
   if (file == nullptr) return Error::InvalidHandle;
   if (file->device != Device::kNone) return Error::None;
-  struct timespec times[2] = {{0, UTIME_OMIT}, {UnpackDateTime(date_time), 0}};
-  if (futimens(file->fd, times) != 0) return FromErrno(errno);
-  return Error::None;
+  return host::SetModificationTime(file->fd, UnpackDateTime(date_time));
 }
 
 }  // namespace machine::dos

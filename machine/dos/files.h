@@ -57,6 +57,11 @@ Error Close(Handle handle);
 Outcome<uint32_t> FileDateTime(Handle handle);  // packed DOS date << 16 | time
 Error SetFileDateTime(Handle handle, uint32_t date_time);
 uint8_t OpenModeOf(Handle handle);  // as given to Open (Create: read/write)
+// INT 21h 45h: a second handle on the same open file, sharing its position.
+Outcome<Handle> Duplicate(Handle handle);
+// INT 21h 46h: target (closed first when open) becomes a duplicate of handle, as a
+// program redirects or restores a standard handle.
+Error ForceDuplicate(Handle handle, Handle target);
 Error Commit(Handle handle);        // INT 21h 68h: what was written is on the disk
 
 // Names.
@@ -104,6 +109,9 @@ Error FindNext(FindData& data);
 // The host side, for starting programs and for companions that take host paths.
 Outcome<std::string> HostPath(std::string_view dos_path);  // the entry may not exist yet
 Outcome<std::string> DosPathOf(std::string_view host_path);
+// The host descriptor a handle reads and writes, for a child program's standard
+// handles (the null device has one too); AccessDenied for the printer.
+Outcome<int> HostDescriptor(Handle handle);
 // Reads DOS_DRIVE_* and the host working directory again (at start, and in tests).
 void ResetDrives();
 

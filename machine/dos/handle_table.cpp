@@ -74,6 +74,12 @@ OpenFile* FindHandle(Handle handle) {
   return slot ? &*slot : nullptr;
 }
 
+Error PlaceHandle(Handle handle, const OpenFile& file) {
+  if (handle < 0 || handle >= kHandleLimit) return Error::InvalidHandle;
+  Handles()[static_cast<std::size_t>(handle)] = file;
+  return Error::None;
+}
+
 void FreeHandle(Handle handle) {
   if (handle >= 0 && handle < kHandleLimit) Handles()[static_cast<std::size_t>(handle)].reset();
 }

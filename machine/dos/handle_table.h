@@ -25,6 +25,8 @@ constexpr int kHandleLimit = 255;  // as FILES=255, the most DOS allows
 Outcome<Handle> AddHandle(const OpenFile& file);
 OpenFile* FindHandle(Handle handle);
 void FreeHandle(Handle handle);
+// Puts the file at the given handle, which must be free; InvalidHandle past the table.
+Error PlaceHandle(Handle handle, const OpenFile& file);
 
 // Whether the sharing modes of the handles open on the same host file refuse an open
 // of it in the candidate's mode. Deny-none and compatibility mode deny nothing.

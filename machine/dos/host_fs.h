@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,42 @@ std::string Canonical(std::string_view path);
 
 // The host working directory, or "/" when it cannot be read.
 std::string WorkingDirectory();
+
+// Descriptors (host_descriptors.cpp). Each failure is the errno table's DOS error;
+// every descriptor opened here is close-on-exec, and interrupted calls are retried.
+// open(2) flags and creation mode as the host takes them.
+Outcome<int> OpenDescriptor(const std::string& path, int flags, unsigned creation_mode = 0666);
+// A descriptor on the host's null device for O_RDONLY, O_WRONLY or O_RDWR.
+Outcome<int> OpenNullDevice(int access_flags);
+// A second descriptor on the same open file, sharing its position.
+Outcome<int> DuplicateDescriptor(int fd);
+Error CloseDescriptor(int fd);
+// One read(2) or write(2): what it moved, 0 at the end of a file.
+Outcome<std::size_t> ReadSome(int fd, std::span<uint8_t> buffer);
+Outcome<std::size_t> WriteSome(int fd, std::span<const uint8_t> data);
+// The new position, whence as lseek(2) takes it.
+Outcome<int64_t> SeekDescriptor(int fd, int64_t offset, int whence);
+Error TruncateDescriptor(int fd, int64_t size);
+struct DescriptorInfo {
+  bool is_regular = false;
+  uint64_t device = 0;  // with inode: which host file
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  std::time_t modified = 0;
+};
+Outcome<DescriptorInfo> InspectDescriptor(int fd);
+Error SetModificationTime(int fd, std::time_t modified);  // the access time stays
+Error DropWritePermission(int fd);
+// The file's data, or the directory holding the path's entry, on the disk.
+Error SyncDescriptor(int fd);
+Error SyncDirectoryHolding(const std::string& path);
+
+// Entries (host_descriptors.cpp), by host path.
+Error RenameEntry(const std::string& from, const std::string& to);
+Error RemoveFile(const std::string& path);
+Error MakeDirectory(const std::string& path);
+Error RemoveDirectory(const std::string& path);
+Error ChangeWorkingDirectory(const std::string& path);
 
 // The bytes the user may still write on the file system holding the path.
 Outcome<uint64_t> AvailableSpace(const std::string& path);

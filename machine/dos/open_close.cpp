@@ -1,9 +1,6 @@
 // Opening, creating and closing handles.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "machine/dos/directory_names.h"
 #include "machine/dos/files.h"
@@ -22,6 +19,15 @@ constexpr uint8_t kSharingShift = 4;
 
 Access AccessOf(uint8_t mode) { return static_cast<Access>(mode & kAccessMask); }
 
+int HostFlags(Access access) {
+  switch (access) {
+    case kRead: return O_RDONLY;
+    case kWrite: return O_WRONLY;
+    case kReadWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
 Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
   OpenFile file;
   file.device = device;
@@ -32,10 +38,18 @@ Outcome<Handle> OpenDevice(Device device, uint8_t mode) {
     if (!job.ok()) return job.error;
     file.printer_job = job.value;
     Outcome<Handle> handle = detail::AddHandle(file);
-    if (!handle.ok()) ClosePrinterJob(job.value);
+    if (!handle.ok()) IgnoreError(ClosePrinterJob(job.value));
     return handle;
   }
-  return detail::AddHandle(file);
+  // The null device keeps a host descriptor for a child program started on it.
+  Outcome<int> null_fd = host::OpenNullDevice(HostFlags(AccessOf(mode)));
+  if (!null_fd.ok()) return null_fd.error;
+  file.fd = null_fd.value;
+  Outcome<Handle> handle = detail::AddHandle(file);
+  if (!handle.ok()) {
+    IgnoreError(host::CloseDescriptor(null_fd.value));
+  }
+  return handle;
 }
 
 // DOS has no execute permission: a program is a file named .COM, .EXE or .BAT. A
@@ -50,34 +64,28 @@ mode_t CreationMode(const std::string& host_path) {
 
 // A truncating open cuts the file only once the sharing modes allow the open.
 Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) {
-  int fd = ::open(host_path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, CreationMode(host_path));
-  if (fd < 0) return FromErrno(errno);
+  const Outcome<int> fd = host::OpenDescriptor(host_path, flags & ~O_TRUNC, CreationMode(host_path));
+  if (!fd.ok()) return fd.error;
   OpenFile file;
-  file.fd = fd;
+  file.fd = fd.value;
   file.mode = mode;
-  struct stat st {};
-  if (fstat(fd, &st) == 0) {
-    file.regular = S_ISREG(st.st_mode);
-    file.device_id = static_cast<uint64_t>(st.st_dev);
-    file.inode = static_cast<uint64_t>(st.st_ino);
+  if (const Outcome<host::DescriptorInfo> info = host::InspectDescriptor(fd.value); info.ok()) {
+    file.regular = info.value.is_regular;
+    file.device_id = info.value.device;
+    file.inode = info.value.inode;
   }
   Outcome<Handle> handle = detail::SharingRefuses(file) ? Outcome<Handle>(Error::SharingViolation)
                                                          : detail::AddHandle(file);
-  if (handle.ok() && (flags & O_TRUNC) != 0 && ftruncate(fd, 0) != 0) {
-    detail::FreeHandle(handle.value);
-    handle = FromErrno(errno);
+  if (handle.ok() && (flags & O_TRUNC) != 0) {
+    if (const Error cut = host::TruncateDescriptor(fd.value, 0); cut != Error::None) {
+      detail::FreeHandle(handle.value);
+      handle = cut;
+    }
   }
-  if (!handle.ok()) ::close(fd);
+  if (!handle.ok()) {
+    IgnoreError(host::CloseDescriptor(fd.value));
+  }
   return handle;
-}
-
-int HostFlags(Access access) {
-  switch (access) {
-    case kRead: return O_RDONLY;
-    case kWrite: return O_WRONLY;
-    case kReadWrite: return O_RDWR;
-  }
-  return O_RDONLY;
 }
 
 // Without write permission the file is read-only to DOS, whoever the user is.
@@ -117,9 +125,8 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
   if (handle.ok() && !where.exists) detail::ForgetDirectoryHolding(where.host_path);
   if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
     // The new file is read-only from now on; this handle may still write it.
-    struct stat st {};
-    const OpenFile* file = detail::FindHandle(handle.value);
-    if (fstat(file->fd, &st) == 0) fchmod(file->fd, st.st_mode & ~static_cast<mode_t>(0222));
+    // A file left writable is no reason to fail the create.
+    IgnoreError(host::DropWritePermission(detail::FindHandle(handle.value)->fd));
   }
   return handle;
 }
@@ -130,8 +137,8 @@ Error Close(Handle handle) {
   Error result = Error::None;
   if (file->device == Device::kPrinter) {
     result = ClosePrinterJob(file->printer_job);
-  } else if (file->device == Device::kNone && file->owns_fd && ::close(file->fd) != 0) {
-    result = FromErrno(errno);
+  } else if (file->fd >= 0 && file->owns_fd) {
+    result = host::CloseDescriptor(file->fd);
   }
   detail::FreeHandle(handle);
   return result;

@@ -17,7 +17,7 @@ TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    Close();
+    IgnoreError(Close());
     handle_ = std::exchange(other.handle_, -1);
     reading_ = std::exchange(other.reading_, false);
     buffer_ = std::move(other.buffer_);
@@ -29,10 +29,10 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
   return *this;
 }
 
-TextFile::~TextFile() { Close(); }
+TextFile::~TextFile() { IgnoreError(Close()); }
 
 Error TextFile::OpenForReading(std::string_view path) {
-  Close();
+  IgnoreError(Close());
   Outcome<Handle> handle = Open(path, OpenMode(kRead, kCompatibility));
   if (!handle.ok()) return handle.error;
   handle_ = handle.value;
@@ -42,7 +42,7 @@ Error TextFile::OpenForReading(std::string_view path) {
 }
 
 Error TextFile::Create(std::string_view path) {
-  Close();
+  IgnoreError(Close());
   Outcome<Handle> handle = dos::Create(path);
   if (!handle.ok()) return handle.error;
   handle_ = handle.value;
@@ -52,14 +52,14 @@ Error TextFile::Create(std::string_view path) {
 }
 
 Error TextFile::OpenForAppending(std::string_view path) {
-  Close();
+  IgnoreError(Close());
   Outcome<Handle> handle = Open(path, OpenMode(kWrite, kCompatibility));
   if (!handle.ok()) return handle.error;
   handle_ = handle.value;
   Outcome<uint32_t> end = Seek(handle_, 0, Origin::kEnd);
   ++host_seeks_;
   if (!end.ok()) {
-    Close();
+    IgnoreError(Close());
     return end.error;
   }
   buffer_.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "machine/dos/error.h"
+#include "machine/dos/files.h"
 
 namespace machine {
 
@@ -67,5 +68,14 @@ struct CapturedConsole {
 ChildOutcome RunChildCaptured(std::string_view dos_program,
                               const std::vector<std::string>& arguments,
                               const CapturedConsole& console);
+
+// Runs the program as a command interpreter starts one: in the current DOS
+// directory with the child environment, its standard input and output the given
+// DOS handles (a redirection target, the null device, or the standard handles
+// themselves), its standard error ours; waits for it to end. The screen and the
+// keyboard are left alone. start_error tells why the program did not start.
+ChildOutcome RunWithStandardHandles(std::string_view dos_program,
+                                    const std::vector<std::string>& arguments,
+                                    dos::Handle input, dos::Handle output);
 
 }  // namespace machine

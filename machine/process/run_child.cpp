@@ -13,7 +13,6 @@
 #include "machine/console/headless.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal_guard.h"
 #include "machine/console/video.h"
 #include "machine/dos/environment.h"
 #include "machine/process/child.h"
@@ -61,9 +60,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 // The companions and anything with a DOS program's extension write DOS text; other
 // host programs write UTF-8.
 ChildText TextOf(const std::string& host_program) {
-  const std::string companions = dos::CompanionsDirectory();
-  const bool companion = !companions.empty() &&
-                         host_program.starts_with(companions + (companions.ends_with('/') ? "" : "/"));
+  const bool companion = dos::IsCompanion(host_program);
   for (std::string_view extension : {".COM", ".EXE", ".BAT"}) {
     if (EndsWithNoCase(host_program, extension)) return ChildText::kCp437;
   }
@@ -92,7 +89,7 @@ class Relay {
       pollfd fds[4] = {{child_.master(), POLLIN, 0},
                        {user_input_ ? STDIN_FILENO : -1, POLLIN, 0},
                        {exit_watch_, POLLIN, 0},
-                       {terminal_ ? ResizeSignalFd() : -1, POLLIN, 0}};
+                       {terminal_ ? Backend().ResizeEventFd() : -1, POLLIN, 0}};
       poll(fds, 4, WaitMs());
       const bool wrote = fds[0].revents & POLLIN;
       if (wrote) Show(child_.ReadAvailable());

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "browse/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
-#include "shell/program_state.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -60,14 +60,14 @@ std::string Screen() {
 class BrowseMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CommandLineParameter = "CAT";
-    shell::CurrentDataName = "DATA\\CAT";
+    catalog::CommandLineParameter = "CAT";
+    catalog::CurrentDataName = "DATA\\CAT";
     sandbox_.WriteFile("DATA/CAT.DTA", browse_test::DataBytes({browse_test::Record("A.TXT ", 1, "", 0)}));
     sandbox_.WriteFile("DATA/CAT.IND", browse_test::IndexBytes({"Tape"}));
   }
   void TearDown() override {
-    shell::CommandLineParameter.clear();
-    shell::CurrentDataName.clear();
+    catalog::CommandLineParameter.clear();
+    catalog::CurrentDataName.clear();
   }
   test_support::DosSandbox sandbox_;
 };

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "browse/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/session.h"
 #include "machine/dos/environment.h"
 #include "machine/process/child.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/support/dos_sandbox.h"
 #include "tests/support/tmux_session.h"  // RunCapture, ShellQuote
@@ -141,12 +141,12 @@ class ExportDbfTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(kCompanions / "DBFCONV.EXE")) << "build dbfconv_exe first";
     unsetenv("COMSPEC");  // the interpreter installed with the programs
     machine::dos::ResetEnvironment();
-    shell::CommandLineParameter = "TAPES";
-    shell::CurrentDataName.clear();
+    catalog::CommandLineParameter = "TAPES";
+    catalog::CurrentDataName.clear();
   }
   void TearDown() override {
-    shell::CommandLineParameter.clear();
-    shell::CurrentDataName.clear();
+    catalog::CommandLineParameter.clear();
+    catalog::CurrentDataName.clear();
     machine::dos::ResetEnvironment();
   }
 
@@ -177,7 +177,7 @@ class ExportDbfTest : public ::testing::Test {
 TEST_F(ExportDbfTest, TheTableHoldsEveryFieldOfEveryRecord) {
   WriteCatalog("DATA/TAPES", kRecords, kTitles);
   ExportDbf();
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\TAPES");
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\TAPES");
   const std::string text = sandbox_.ReadFile("DATA/TAPES.TXT");
   EXPECT_EQ(text, ExportText(kRows));
   // The columns begin at 1, 14, 24 and 57; the first data line is a full one.
@@ -231,11 +231,11 @@ TEST_F(ExportDbfTest, ASecondExportReplacesTextAndTable) {
 TEST_F(ExportDbfTest, TheConverterCommandLine) {
   WriteCatalog("DATA/TAPES", kRecords, kTitles);
   RecordTheCommand();
-  shell::CurrentDataName = "DATA\\TAPES";
-  shell::CommandLineParameter = "OTHER";  // a set name is not asked for again
+  catalog::CurrentDataName = "DATA\\TAPES";
+  catalog::CommandLineParameter = "OTHER";  // a set name is not asked for again
   ExportDbf();
   EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nDATA\\TAPES.TXT\nDATA\\TAPES.DBF\n");
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\TAPES");
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\TAPES");
 }
 
 TEST_F(ExportDbfTest, ANameTooLongForTheCommandKeepsTheTextAndRunsNothing) {
@@ -250,7 +250,7 @@ TEST_F(ExportDbfTest, ANameTooLongForTheCommandKeepsTheTextAndRunsNothing) {
     WriteCatalog(host, kRecords, kTitles);
     RecordTheCommand();
     fs::remove(sandbox_.Host("args.log"));
-    shell::CurrentDataName = name;
+    catalog::CurrentDataName = name;
     if (length == 51) {
       ExportDbf();
       EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\n" + name + ".TXT\n" + name + ".DBF\n");
@@ -267,18 +267,18 @@ TEST_F(ExportDbfTest, ANameOutsideTheFileNameSetNeverReachesTheCommandLine) {
   for (const char* name : {"DATA\\A>B", "DATA\\A B", "DATA\\A|B", "DATA\\A<B",
                            "DATA/TAPES", "DATA\\A\"B", "DATA\\A;B", "DATA\\A,B", "DATA\\A=B",
                            "DATA\\A+B", "DATA\\A\tB"}) {
-    shell::CurrentDataName = name;
+    catalog::CurrentDataName = name;
     ExpectMessage(RunDbfConverter, kUnfit);
   }
   EXPECT_FALSE(fs::exists(sandbox_.Host("args.log"))) << "nothing run";
-  shell::CurrentDataName = "C:DATA\\T~1$#!X";
+  catalog::CurrentDataName = "C:DATA\\T~1$#!X";
   RunDbfConverter();
   EXPECT_EQ(RecordedCommand(), "/c\nDBFCONV.EXE\nC:DATA\\T~1$#!X.TXT\nC:DATA\\T~1$#!X.DBF\n");
 }
 
 TEST_F(ExportDbfTest, OpenFailuresShowTheirMessageAndRunNothing) {
   RecordTheCommand();
-  shell::CurrentDataName = "DATA\\TAPES";
+  catalog::CurrentDataName = "DATA\\TAPES";
   ExpectMessage(ExportDbf, "Error - Can't locate VAULTIX database!");
   sandbox_.WriteFile("DATA/TAPES.DTA", kRecords);
   ExpectMessage(ExportDbf, "Error - Can't locate index file!");

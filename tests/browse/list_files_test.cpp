@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "browse/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/video.h"
-#include "shell/program_state.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -52,14 +52,14 @@ const std::string kHeader = "Filename    " + kBar + " Size    " + kBar + " Descr
 class ListingCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CurrentDataName = "DATA\\CAT";
-    shell::CommandLineParameter.clear();
+    catalog::CurrentDataName = "DATA\\CAT";
+    catalog::CommandLineParameter.clear();
     sandbox_.WriteFile("DATA/CAT.DTA", kData);
     sandbox_.WriteFile("DATA/CAT.IND", kIndex);
   }
   void TearDown() override {
-    shell::CurrentDataName.clear();
-    shell::CommandLineParameter.clear();
+    catalog::CurrentDataName.clear();
+    catalog::CommandLineParameter.clear();
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(sandbox_.Host(name)); }
 
@@ -83,7 +83,7 @@ TEST_F(ListingCommandTest, EmptyCatalogListsNothing) {
   EXPECT_EQ(sandbox_.ReadFile("VAULTIX.TXT"), "");
   EXPECT_EQ(PendingKeys(), 0u);
 
-  shell::CommandLineParameter = "CAT";
+  catalog::CommandLineParameter = "CAT";
   browse::WriteTextReport();
   EXPECT_EQ(sandbox_.ReadFile("TAPECAT.TXT"), kHeader);
 }
@@ -105,12 +105,12 @@ TEST_F(ListingCommandTest, TitlesPastTheTableAreNotLoaded) {
 }
 
 TEST_F(ListingCommandTest, ListFilesWithoutACatalogRunsThePicker) {
-  shell::CurrentDataName.clear();
+  catalog::CurrentDataName.clear();
   sandbox_.WriteFile("DATA/CAT.DTA", DataBytes({Record("ONE.TXT ", 1, "", 0)}));
   QueueKey(machine::key::kEnter);  // the picker: the only catalog
   QueueKey(machine::key::kEnter);  // "End of List"
   browse::ListFiles();
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\CAT");
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\CAT");
   EXPECT_EQ(sandbox_.ReadFile("VAULTIX.TXT"), "ONE.TXT     " + kBar + "1        " + kBar +
                                                   kBlankDescription + kBar + "Monday\r\n");
   EXPECT_EQ(PendingKeys(), 0u);
@@ -155,12 +155,12 @@ TEST_F(ListingCommandTest, ListFilesOpenFailuresShowTheirMessage) {
 }
 
 TEST_F(ListingCommandTest, WriteTextReportWritesHeaderRuleAndLinesSilently) {
-  shell::CommandLineParameter = "CAT";  // the selection runs every time and takes it
-  shell::CurrentDataName = "DATA\\OTHER";
+  catalog::CommandLineParameter = "CAT";  // the selection runs every time and takes it
+  catalog::CurrentDataName = "DATA\\OTHER";
   std::string screen_before;
   for (int row = 1; row <= 25; ++row) screen_before += RowText(row);
   browse::WriteTextReport();
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\CAT");
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\CAT");
   EXPECT_EQ(sandbox_.ReadFile("TAPECAT.TXT"), kHeader + kLines);
   std::string screen_after;
   for (int row = 1; row <= 25; ++row) screen_after += RowText(row);
@@ -176,7 +176,7 @@ TEST_F(ListingCommandTest, WriteTextReportWritesHeaderRuleAndLinesSilently) {
 }
 
 TEST_F(ListingCommandTest, WriteTextReportFailureKeepsTheEarlierReport) {
-  shell::CommandLineParameter = "CAT";
+  catalog::CommandLineParameter = "CAT";
   const char* missing[] = {"DATA/CAT.DTA", "DATA/CAT.IND"};
   const char* messages[] = {"Error - Can't locate VAULTIX database!", "Error - Can't locate index file!"};
   for (int i = 0; i < 2; ++i) {

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "browse/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/session.h"
 #include "machine/dos/devices.h"
 #include "machine/printer/printer.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/machine/printer/print_server.h"
 #include "tests/support/dos_sandbox.h"
@@ -60,15 +60,15 @@ class PrintCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     machine::ConnectPrinterPort();
-    shell::PrinterPort = 0;
-    shell::CommandLineParameter = "TAPES";  // the selection takes DATA\TAPES
-    shell::CurrentDataName = "DATA\\OTHER";
+    catalog::PrinterPort = 0;
+    catalog::CommandLineParameter = "TAPES";  // the selection takes DATA\TAPES
+    catalog::CurrentDataName = "DATA\\OTHER";
     sandbox_.WriteFile("DATA/OTHER.DTA", Record("OTHER.TXT ", 1, "", 0));
     sandbox_.WriteFile("DATA/OTHER.IND", Title("Other"));
   }
   void TearDown() override {
-    shell::CommandLineParameter.clear();
-    shell::CurrentDataName.clear();
+    catalog::CommandLineParameter.clear();
+    catalog::CurrentDataName.clear();
     machine::dos::UnregisterPrinterDevice();
     unsetenv("DOS_LPT1");
   }
@@ -106,7 +106,7 @@ TEST_F(PrintCatalogTest, PrintsTheWholeCatalogOnce) {
   const fs::path printed = PrintToFile();
   const std::string row_before = RowText(24);
   PrintCatalog();
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\TAPES") << "the selection runs every time";
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\TAPES") << "the selection runs every time";
   EXPECT_EQ(PrintServer::FileBytes(printed), kReport);
   EXPECT_EQ(RowText(24), row_before) << "no message";
   EXPECT_EQ(PendingKeys(), 0u);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "browse/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
-#include "shell/program_state.h"
 #include "tests/browse/catalog_bytes.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -46,15 +46,15 @@ std::string Line(const std::string& name, const std::string& size, const std::st
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CurrentDataName = "DATA\\CAT";
-    shell::CommandLineParameter.clear();
-    shell::SearchChoice = 0;
+    catalog::CurrentDataName = "DATA\\CAT";
+    catalog::CommandLineParameter.clear();
+    catalog::SearchChoice = 0;
     sandbox_.WriteFile("DATA/CAT.DTA", kData);
     sandbox_.WriteFile("DATA/CAT.IND", IndexBytes({"Monday", kLongTitle}));
   }
   void TearDown() override {
-    shell::CurrentDataName.clear();
-    shell::SearchChoice = 0;
+    catalog::CurrentDataName.clear();
+    catalog::SearchChoice = 0;
   }
 
   // Types the search text, acknowledges "End of List" (every result here is short).
@@ -150,7 +150,7 @@ TEST_F(SearchTest, OpenFailuresAskForAnotherSearch) {
     std::filesystem::remove_all(sandbox_.Host("TAPESCH.TXT"));
     if (c.remove) std::filesystem::remove(sandbox_.Host(c.remove));
     if (c.result_as_directory) std::filesystem::create_directory(sandbox_.Host("TAPESCH.TXT"));
-    shell::SearchChoice = 0;
+    catalog::SearchChoice = 0;
     QueueKey(machine::key::kEnter);  // "Search by: " Filename
     EXPECT_THROW(browse::SearchMenu(), KeysExhausted) << c.what;
     EXPECT_EQ(TextAt(20, 24, static_cast<int>(std::string(c.message).size())), c.message) << c.what;
@@ -173,7 +173,7 @@ TEST_F(SearchTest, TheChoiceCarriesFromOnePromptToTheNext) {
   QueueKey(machine::key::kEnter);  // No
   browse::SearchMenu();
   EXPECT_EQ(PendingKeys(), 0u);
-  EXPECT_EQ(shell::SearchChoice, 1);
+  EXPECT_EQ(catalog::SearchChoice, 1);
 
   // Description: "Do another search? " first highlights Yes, and Enter asks again,
   // over the last page of the viewer.
@@ -184,13 +184,13 @@ TEST_F(SearchTest, TheChoiceCarriesFromOnePromptToTheNext) {
   QueueKey(machine::key::kEnter);  // "End of List"
   QueueKey(machine::key::kEnter);  // Yes
   EXPECT_THROW(browse::SearchMenu(), KeysExhausted);
-  EXPECT_EQ(shell::SearchChoice, 2);
+  EXPECT_EQ(catalog::SearchChoice, 2);
   EXPECT_EQ(TextAt(22, 10, 11), "Search by: ");
   EXPECT_EQ(TextAt(20, 8, 1), "\xDA");  // the single frame of the first box
   EXPECT_EQ(TextAt(1, 1, 12), "README.TXT  ");  // the viewer's page around the box
 
   // A choice left by "Log new files? " (Yes) starts "Search by: " on Description.
-  shell::SearchChoice = 2;
+  catalog::SearchChoice = 2;
   QueueKey(machine::key::kEnter);
   QueueText("first");
   QueueKey(machine::key::kEnter);

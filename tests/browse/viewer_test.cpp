@@ -53,14 +53,14 @@ TEST(BuildLineIndex, CountsLinesAndCompactsWhenFull) {
     for (int k = 0; k < index.entries; k += 97) {
       browse::SeekLine(file, index, k * index.step);
       std::string line;
-      file.ReadLine(line);
+      machine::dos::IgnoreError(file.ReadLine(line));
       EXPECT_EQ(line, "line " + std::to_string(k * index.step));
     }
     // The last line, which in the longest file lies 447 lines past its entry.
     if (c.lines > 0) {
       browse::SeekLine(file, index, c.lines - 1);
       std::string line;
-      file.ReadLine(line);
+      machine::dos::IgnoreError(file.ReadLine(line));
       EXPECT_EQ(line, "line " + std::to_string(c.lines - 1));
     }
   }
@@ -213,7 +213,7 @@ TEST(TextFileSeek, KeepsTheBufferWhenTheTargetLiesInIt) {
   machine::dos::TextFile file;
   ASSERT_EQ(file.OpenForReading("LIST.TXT"), machine::dos::Error::None);
   std::string line;
-  file.ReadLine(line);
+  machine::dos::IgnoreError(file.ReadLine(line));
   const uint32_t after_first_read = file.HostSeeks();
   EXPECT_EQ(browse::TextFilePos(file), 8u);  // "line 0\r\n"
   const struct {
@@ -229,7 +229,7 @@ TEST(TextFileSeek, KeepsTheBufferWhenTheTargetLiesInIt) {
   for (const auto& s : steps) {
     browse::TextFileSeek(file, s.offset);
     EXPECT_EQ(browse::TextFilePos(file), s.offset);
-    file.ReadLine(line);
+    machine::dos::IgnoreError(file.ReadLine(line));
     EXPECT_EQ(line, s.line);
     EXPECT_EQ(file.HostSeeks() - after_first_read, s.host_operations) << s.offset;
   }

@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/video.h"
 #include "platform/screen.h"
-#include "shell/program_state.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -22,11 +22,11 @@ using test_support::DosSandbox;
 class AddDescriptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CommandLineParameter = "CAT";  // chooses DATA\CAT without the picker
-    shell::CurrentDataName.clear();
+    catalog::CommandLineParameter = "CAT";  // chooses DATA\CAT without the picker
+    catalog::CurrentDataName.clear();
     sandbox_.WriteFile("DATA/CAT.IND", fixture::Title("T"));
   }
-  void TearDown() override { shell::CommandLineParameter.clear(); }
+  void TearDown() override { catalog::CommandLineParameter.clear(); }
 
   static void Answers(std::initializer_list<std::string> answers) {
     for (const std::string& answer : answers) {

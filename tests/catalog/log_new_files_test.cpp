@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/tape_driver.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/keyboard.h"
-#include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"
 
 namespace catalog {
@@ -20,9 +20,9 @@ using test_support::DosSandbox;
 class LogNewFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CommandLineParameter.clear();
-    shell::CurrentDataName.clear();
-    shell::SearchChoice = 0;
+    catalog::CommandLineParameter.clear();
+    catalog::CurrentDataName.clear();
+    catalog::SearchChoice = 0;
     setenv("TAPE", sandbox_.Host("NOTAPE").c_str(), 1);
     sandbox_.WriteFile("DATA/CAT.DTA", "");
   }
@@ -43,7 +43,7 @@ TEST_F(LogNewFilesTest, NoLeavesEverythingAndIsRememberedByThePrompt) {
   LogNewFiles();
   EXPECT_EQ(machine::headless::PendingKeys(), 0u);
   EXPECT_EQ(machine::headless::TextAt(19, 10, 18), "Log new files? No ");
-  EXPECT_EQ(shell::SearchChoice, 1);
+  EXPECT_EQ(catalog::SearchChoice, 1);
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPETMP.BAT")));
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
 }
@@ -52,11 +52,11 @@ TEST_F(LogNewFilesTest, NoLeavesEverythingAndIsRememberedByThePrompt) {
 // counted: the second batch only deletes the search output, no listing is made.
 // Keys to spare: the headless child runs may take one of the script as type-ahead.
 TEST_F(LogNewFilesTest, RememberedYesRunsTheSearchAndNoTapeGivesNoListing) {
-  shell::SearchChoice = 2;
+  catalog::SearchChoice = 2;
   PickCatalogThenAnswer({machine::key::kEnter, machine::key::kEnter, machine::key::kEnter,
                          machine::key::kEnter});
   LogNewFiles();
-  EXPECT_EQ(shell::SearchChoice, 2);
+  EXPECT_EQ(catalog::SearchChoice, 2);
   EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT"), "@Echo Off\r\nDEL TAPETMP.111\r\n");
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPETMP.111")));
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPEDIR.TXT")));
@@ -68,7 +68,7 @@ TEST_F(LogNewFilesTest, RememberedYesRunsTheSearchAndNoTapeGivesNoListing) {
 TEST_F(LogNewFilesTest, ListingsLeftByAnEarlierRunNeverReachTheCatalog) {
   sandbox_.WriteFile("TAPEDIR.TXT", "Volume title: OLD TAPE\r\nOLD.TXT                  3  12-20-26   8:27a\r\n");
   sandbox_.WriteFile("TAPETMP.111", "Volume title: OLD TAPE\r\n");
-  shell::SearchChoice = 2;
+  catalog::SearchChoice = 2;
   PickCatalogThenAnswer({machine::key::kEnter});
   EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted);
   const std::string message = "Error - Tape Backup program not found!";
@@ -103,7 +103,7 @@ TEST_F(LogNewFilesTest, ACatalogThatCannotBeWrittenIsRefusedBeforeTheTapeIsRead)
     fs::remove(sandbox_.Host("TAPETMP.BAT"));
     if (c.plain_file != nullptr) sandbox_.WriteFile(c.plain_file, "x");
     if (c.directory != nullptr) fs::create_directories(sandbox_.Host(c.directory));
-    shell::SearchChoice = 2;
+    catalog::SearchChoice = 2;
     machine::headless::QueueText(c.typed);
     machine::headless::QueueKeys({machine::key::kEnter, machine::key::kEnter});
     EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted) << c.typed;

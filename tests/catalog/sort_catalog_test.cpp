@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "catalog/commands.h"
+#include "catalog/current_catalog.h"
 #include "catalog/sort_table.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/session.h"
-#include "shell/program_state.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -30,8 +30,8 @@ using test_support::DosSandbox;
 class SortCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CommandLineParameter.clear();
-    shell::CurrentDataName = "DATA\\CAT";
+    catalog::CommandLineParameter.clear();
+    catalog::CurrentDataName = "DATA\\CAT";
     sandbox_.WriteFile("DATA/CAT.IND", fixture::Title("T"));
   }
   void Catalog(const std::string& bytes) { sandbox_.WriteFile("DATA/CAT.DTA", bytes); }

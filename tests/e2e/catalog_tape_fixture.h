@@ -141,10 +141,12 @@ class CatalogTerminalTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  test_support::TmuxSession& Start(const std::string& arguments = "") {
+  // speed: VAULTIX_SPEED, 0 for no waiting at all.
+  test_support::TmuxSession& Start(const std::string& arguments = "", int speed = 0) {
     session_ = std::make_unique<test_support::TmuxSession>(
-        directory_.string(), "TAPE=" + test_support::ShellQuote(tape_.string()) + " VAULTIX_SPEED=0 " +
-                                 ProgramPath() + (arguments.empty() ? "" : " " + arguments));
+        directory_.string(), "TAPE=" + test_support::ShellQuote(tape_.string()) + " VAULTIX_SPEED=" +
+                                 std::to_string(speed) + " " + ProgramPath() +
+                                 (arguments.empty() ? "" : " " + arguments));
     return *session_;
   }
 

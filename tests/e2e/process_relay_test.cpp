@@ -59,9 +59,9 @@ class TmuxWindow {
 };
 
 TEST(ProcessRelayTest, TheChildWritesOnTheProgramsScreenAndItsOutputStays) {
-  const fs::path helpers = fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine" / "process";
-  const fs::path parent = helpers / "process_console_parent";
-  const fs::path child = helpers / "process_test_child";
+  const fs::path helpers = fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine";
+  const fs::path parent = helpers / "terminal" / "process_console_parent";
+  const fs::path child = helpers / "process" / "process_test_child";
   ASSERT_TRUE(fs::exists(parent) && fs::exists(child))
       << "build the targets process_console_parent and process_test_child first";
   const fs::path done = fs::temp_directory_path() / ("process-relay-" + std::to_string(getpid()));

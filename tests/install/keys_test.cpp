@@ -1,11 +1,7 @@
 // Key codes as the prompts see them, with mouse buttons standing in for keys.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "headless_screen.h"
@@ -13,8 +9,6 @@
 #include "machine/console/key_codes.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal.h"
-#include "pty_capture.h"
 
 namespace install {
 namespace {
@@ -79,121 +73,6 @@ TEST_F(KeysTest, WaitSecondsEndsEarlyAndLeavesTheKey) {
   WaitSeconds(3);
   EXPECT_EQ(headless::PendingKeys(), 1u);
   EXPECT_EQ(GetKeyCode(), 'k');
-}
-
-// Through a terminal: SGR mouse reports typed into a pseudo-terminal one at a time,
-// with real time between them, as a hand clicks.
-class TerminalKeysTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pty_ = std::make_unique<machine::testing_pty::PtyCapture>(25, 80);
-    machine::StartTerminalOn(pty_->slave(), pty_->slave(), "xterm-256color");
-    StartInput();
-    ASSERT_TRUE(Input().mouse_present);
-  }
-  void TearDown() override {
-    machine::StopTerminal();
-    pty_.reset();
-  }
-
-  struct Typed {
-    std::string bytes;
-    int after_keys = 0;  // typed once the reader has taken this many keys
-  };
-  // Types the bytes 30 ms apart while the keys are read; with flush, FlushKeys
-  // follows every key read.
-  std::vector<int> ReadWhileTyping(const std::vector<Typed>& typed, std::size_t keys, bool flush) {
-    std::atomic<int> keys_read = 0;
-    std::thread typist([&] {
-      for (const Typed& t : typed) {
-        while (keys_read < t.after_keys) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        pty_->Type(t.bytes);
-      }
-    });
-    std::vector<int> read;
-    while (read.size() < keys) {
-      read.push_back(GetKeyCode());
-      if (flush) FlushKeys();
-      ++keys_read;
-    }
-    typist.join();
-    return read;
-  }
-  std::unique_ptr<machine::testing_pty::PtyCapture> pty_;
-};
-
-constexpr const char* kLeftDown = "\x1B[<0;10;5M";
-constexpr const char* kLeftUp = "\x1B[<0;10;5m";
-constexpr const char* kMiddleDown = "\x1B[<1;10;5M";
-constexpr const char* kMiddleUp = "\x1B[<1;10;5m";
-constexpr const char* kRightDown = "\x1B[<2;10;5M";
-constexpr const char* kRightUp = "\x1B[<2;10;5m";
-
-// A click gives its key once, however long the button is held; a chord, in any
-// order, gives F1 once; a flush after the key leaves nothing of the click behind.
-TEST_F(TerminalKeysTest, EachClickGivesOneKey) {
-  const struct {
-    const char* what;
-    std::vector<Typed> typed;
-    std::vector<int> keys;
-    bool flush;
-  } cases[] = {
-      {"left", {{kLeftDown}, {kLeftUp}, {"x", 1}}, {keycode::kEnter, 'x'}, false},
-      {"right, then a flush", {{kRightDown}, {kRightUp}, {"x", 1}}, {keycode::kEscape, 'x'}, true},
-      {"middle", {{kMiddleDown}, {kMiddleUp}, {"x", 1}}, {keycode::kF1, 'x'}, false},
-      {"chord", {{kLeftDown}, {kRightDown}, {kLeftUp}, {kRightUp}, {"x", 1}}, {keycode::kF1, 'x'}, true},
-      {"chord, right first", {{kRightDown}, {kLeftDown}, {kLeftUp}, {kRightUp}, {"x", 1}}, {keycode::kF1, 'x'}, false},
-      {"two clicks", {{kLeftDown}, {kLeftUp}, {kRightDown}, {kRightUp}, {"x", 2}},
-       {keycode::kEnter, keycode::kEscape, 'x'}, false},
-      {"two clicks typed at once", {{std::string(kLeftDown) + kLeftUp + kRightDown + kRightUp}, {"x", 2}},
-       {keycode::kEnter, keycode::kEscape, 'x'}, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ReadWhileTyping(c.typed, c.keys.size(), c.flush), c.keys) << c.what;
-}
-
-TEST_F(TerminalKeysTest, FlushDropsClicksNotYetActedOn) {
-  pty_->Type(std::string(kLeftDown) + kLeftUp + kRightDown + kRightUp + "a");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(KeyWaiting());
-  FlushKeys();
-  EXPECT_EQ(ReadWhileTyping({{"c"}}, 1, false), std::vector<int>{'c'});
-}
-
-// The key wait asks the terminal for the pointer's moves and ends at the first one
-// off the centre, without waiting for a key.
-TEST_F(TerminalKeysTest, APointerMovedOffTheCentreGivesItsArrowAtOnce) {
-  const struct {
-    const char* move;
-    int key;
-  } cases[] = {
-      {"\x1B[<35;60;13M", keycode::kRight},
-      {"\x1B[<35;40;3M", keycode::kUp},
-      {"\x1B[<35;10;13M", keycode::kLeft},
-      {"\x1B[<35;40;20M", keycode::kDown},
-  };
-  for (const auto& c : cases) {
-    pty_->Take();
-    std::atomic<bool> read = false, gave_up = false;
-    std::thread mover([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      pty_->Type(c.move);
-      for (int i = 0; i < 3000 && !read; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (read) return;
-      gave_up = true;
-      pty_->Type("x");  // a key, so that a wait that missed the move still ends
-    });
-    const int key = GetKeyCode();
-    const bool ended_by_the_key = gave_up;
-    read = true;
-    mover.join();
-    EXPECT_EQ(key, c.key) << c.move;
-    EXPECT_FALSE(ended_by_the_key) << c.move;
-    const std::string asked = pty_->Take();
-    EXPECT_NE(asked.find("\x1B[?1003h"), std::string::npos) << c.move;
-    EXPECT_NE(asked.find("\x1B[?1003l"), std::string::npos) << c.move;
-    FlushKeys();
-  }
 }
 
 }  // namespace

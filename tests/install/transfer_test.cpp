@@ -58,7 +58,7 @@ TEST_F(TransferTest, PartsAreGatheredJoinedStampedAndRemoved) {
   const auto handle = machine::dos::Open("C:\\TAPE\\JOINED.DAT", 0);
   ASSERT_TRUE(handle.ok());
   EXPECT_EQ(machine::dos::FileDateTime(handle.value).value, kStamp);
-  machine::dos::Close(handle.value);
+  machine::dos::IgnoreError(machine::dos::Close(handle.value));
   EXPECT_EQ(RemoveSpaces(FieldText(FileNameOf(1))), "JOINED.DAT");
   EXPECT_EQ(install::Run().disk_number, 3);  // each fetched part counts a diskette
 }

@@ -43,7 +43,7 @@ class SwapRunTest : public ::testing::Test {
     machine::dos::SetEnvironment("COMSPEC", machine::dos::DosPathOf(kCommandCom.string()).value);
   }
   void TearDown() override {
-    machine::dos::ChangeDirectory("/");
+    machine::dos::IgnoreError(machine::dos::ChangeDirectory("/"));
     fs::remove_all(directory_);
   }
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
-#include "machine/console/video.h"
 #include "machine/console/key_codes.h"
+#include "machine/console/video.h"
 #include "machine/dos/files.h"
-#include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(ExitCleanup, RunsTheBatchThenReportsDbfFilesAndEndsWithCodeZero) {
   sandbox.WriteFile("TAPETMP.BAT", "@ECHO OFF\r\n");
   sandbox.WriteFile("DATA/TAPES.TXT", "FILE       C 12 0\r\n");
   sandbox.WriteFile("DATA/TAPES.DBF", "table");
-  shell::CmsDirectory = "c:\\";
+  catalog::CmsDirectory = "c:\\";
   int exit_code = -1;
   try {
     shell::ExitCleanup();
@@ -122,7 +122,7 @@ TEST(ExitCleanup, DeletesOnlyTheExportTextsOfItsOwnDataDirectory) {
     sandbox.WriteFile(c.cms_host + "/DATA/TAPES.DBF", "table");
     sandbox.WriteFile(c.cms_host + "/KEEP.TXT", "keep");
     for (const std::string& decoy : c.decoys) sandbox.WriteFile(decoy, "keep");
-    shell::CmsDirectory = c.cms_directory;
+    catalog::CmsDirectory = c.cms_directory;
     machine::dos::FindData found;
     const std::string export_texts = c.cms_directory + "\\DATA\\*.TXT";
     const bool dos_sees = machine::dos::FindFirst(export_texts, machine::dos::attr::kAll, found) ==

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
-#include "machine/console/video.h"
 #include "machine/console/key_codes.h"
+#include "machine/console/video.h"
 #include "shell/main_menu.h"
-#include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"
 
 namespace {
@@ -31,8 +31,8 @@ int RunUntilIdle(const std::vector<std::string>& arguments = {}) {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::CurrentDataName.clear();
-    shell::SearchChoice = 0;
+    catalog::CurrentDataName.clear();
+    catalog::SearchChoice = 0;
   }
   test_support::DosSandbox sandbox;
 };
@@ -44,7 +44,7 @@ TEST_F(StartupTest, MissingConfigurationRunsTheDialogAndWritesTheDirectoryTwice)
   QueueKey(machine::key::kEnter);
   EXPECT_EQ(RunUntilIdle(), -1);
   EXPECT_EQ(sandbox.ReadFile("VAULTIX.CFG"), "C:\\CMS\r\nC:\\CMS\r\n");
-  EXPECT_EQ(shell::CmsDirectory, "C:\\CMS");
+  EXPECT_EQ(catalog::CmsDirectory, "C:\\CMS");
   EXPECT_EQ(machine::dos::CurrentDirectory().value, "CMS");
 }
 
@@ -140,7 +140,7 @@ TEST_F(StartupTest, CommandLineRunEndsAfterOneFailedPassWithoutTheMenu) {
   sandbox.WriteFile("VAULTIX.CFG", "\r\n");
   for (int i = 0; i < 4; ++i) QueueKey(machine::key::kEnter);  // for any error messages
   EXPECT_EQ(RunUntilIdle({"C:\\ARCHIVE\\MYCATALOG.DTA"}), 0);
-  EXPECT_EQ(shell::CurrentDataName, "DATA\\MYCATALO");
+  EXPECT_EQ(catalog::CurrentDataName, "DATA\\MYCATALO");
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
     for (int column = 1; column <= 80; ++column) {

@@ -36,8 +36,12 @@ class CommandFixture : public ::testing::Test {
     fs::current_path(drive_c_);
     machine::dos::ResetDrives();
     saved_path_ = machine::dos::GetEnvironment("PATH").value_or("");
-    console_ = ::open((base_ / "console").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    input_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // The console is a file on drive B:, the test's base directory, and the input
+    // the null device, both as DOS handles as the interpreter takes them.
+    ::setenv("DOS_DRIVE_B", base_.c_str(), 1);
+    machine::dos::ResetDrives();
+    console_ = machine::dos::Create("B:\\CONSOLE").value;
+    input_ = machine::dos::Open("NUL", machine::dos::OpenMode(machine::dos::kRead, machine::dos::kDenyNone)).value;
     shell_.console = console_;
     shell_.input = input_;
   }
@@ -45,8 +49,9 @@ class CommandFixture : public ::testing::Test {
   void TearDown() override {
     machine::dos::SetEnvironment("PATH", saved_path_);
     machine::dos::SetEnvironment("PROMPT", "");
-    ::close(console_);
-    ::close(input_);
+    machine::dos::IgnoreError(machine::dos::Close(console_));
+    machine::dos::IgnoreError(machine::dos::Close(input_));
+    ::unsetenv("DOS_DRIVE_B");
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(base_);
   }
@@ -75,7 +80,7 @@ class CommandFixture : public ::testing::Test {
     shell_.input = input_;
   }
 
-  std::string Console() const { return ReadFile(base_ / "console"); }
+  std::string Console() const { return ReadFile(base_ / "CONSOLE"); }
 
   // Every file of drive C: by its path below the root, with its content.
   std::map<std::string, std::string> DriveC() const {
@@ -98,8 +103,8 @@ class CommandFixture : public ::testing::Test {
   fs::path base_;
   fs::path drive_c_;
   fs::path drive_a_;
-  int console_ = -1;
-  int input_ = -1;
+  machine::dos::Handle console_ = -1;
+  machine::dos::Handle input_ = -1;
   Shell shell_;
   std::string saved_path_;
 };

@@ -29,10 +29,10 @@ std::string JoinThroughBlocks(const std::vector<std::string>& sources, bool text
     const auto in = dos::Open(source, dos::OpenMode(dos::kRead, dos::kDenyNone));
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(CopyBlocks(in.value, out.value, text_mode, block), CopyResult::kDone);
-    dos::Close(in.value);
+    dos::IgnoreError(dos::Close(in.value));
   }
   EXPECT_EQ(FinishDestination(out.value, text_mode), CopyResult::kDone);
-  dos::Close(out.value);
+  dos::IgnoreError(dos::Close(out.value));
   std::ifstream in("OUT", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -50,8 +50,8 @@ TEST_F(CopyTest, TextModeStopsAtTheFirstCtrlZWhereverItFallsInABlock) {
     const auto second = dos::Open("SECOND", dos::OpenMode(dos::kRead, dos::kDenyNone));
     EXPECT_EQ(TextLength(first.value, block).value, 7u);
     EXPECT_EQ(TextLength(second.value, block).value, 8u);
-    dos::Close(first.value);
-    dos::Close(second.value);
+    dos::IgnoreError(dos::Close(first.value));
+    dos::IgnoreError(dos::Close(second.value));
   }
 }
 

@@ -125,10 +125,11 @@ TEST_F(ProgramTest, TheBuiltInterpreter) {
 
 TEST_F(ProgramTest, WithoutSlashCLinesAreReadUntilExit) {
   WriteFile(drive_a_ / "IN.TXT", "echo one\r\nMD SUB\nCD SUB\nexit\necho never\n");
-  const int input = ::open((drive_a_ / "IN.TXT").c_str(), O_RDONLY | O_CLOEXEC);
-  shell_.input = input;
+  const auto input = machine::dos::Open("A:\\IN.TXT", machine::dos::OpenMode(machine::dos::kRead, machine::dos::kDenyNone));
+  ASSERT_TRUE(input.ok());
+  shell_.input = input.value;
   EXPECT_EQ(RunCommandTail(shell_, ""), 0);
-  ::close(input);
+  EXPECT_EQ(machine::dos::Close(input.value), machine::dos::Error::None);
   EXPECT_EQ(Console(), "\r\nC:\\>one\r\n\r\nC:\\>\r\nC:\\>\r\nC:\\SUB>\r\n");
 }
 

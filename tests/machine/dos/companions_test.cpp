@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/dos/companions.h"
+#include "machine/dos/companions_directory.h"
 #include "machine/dos/environment.h"
 #include "temp_drive.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kExpectation = "VAULTIX_EXPECT_COMPANIONS";
 TEST(CompanionsProbe, MatchesExpectation) {
   const char* expected = std::getenv(kExpectation);
   if (expected == nullptr) GTEST_SKIP() << "only run by CompanionsDirectory tests";
-  EXPECT_EQ(CompanionsDirectory(), expected);
+  EXPECT_EQ(detail::CompanionsDirectory(), expected);
 }
 
 class CompanionsDirectoryTest : public testing::TempDriveTest {

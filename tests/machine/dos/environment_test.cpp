@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "machine/dos/companions_directory.h"
 #include "machine/dos/files.h"
 #include "temp_drive.h"
 
@@ -55,7 +56,7 @@ class Environment : public testing::TempDriveTest {
     return std::nullopt;
   }
 
-  static std::string CompanionsInDosForm() { return DosPathOf(CompanionsDirectory()).value; }
+  static std::string CompanionsInDosForm() { return DosPathOf(detail::CompanionsDirectory()).value; }
 
   std::optional<std::string> saved_path_;
   std::optional<std::string> saved_comspec_;
@@ -72,7 +73,7 @@ TEST_F(Environment, PathLeavesOutWhatNoDriveReaches) {
   setenv("PATH", ("/usr/bin:" + Host("bin")).c_str(), 1);
   Start();
   std::string expected = "D:\\BIN";
-  if (DosPathOf(CompanionsDirectory()).ok()) expected += ";" + CompanionsInDosForm();
+  if (DosPathOf(detail::CompanionsDirectory()).ok()) expected += ";" + CompanionsInDosForm();
   EXPECT_EQ(GetEnvironment("PATH"), expected);
 }
 
@@ -80,7 +81,7 @@ TEST_F(Environment, ComspecDefaultsToTheCompanionInterpreter) {
   unsetenv("COMSPEC");
   Start();
   EXPECT_EQ(GetEnvironment("COMSPEC"), CompanionsInDosForm() + "\\COMMAND.COM");
-  EXPECT_EQ(ChildValue("COMSPEC"), CompanionsDirectory() + "/COMMAND.COM");
+  EXPECT_EQ(ChildValue("COMSPEC"), detail::CompanionsDirectory() + "/COMMAND.COM");
 }
 
 TEST_F(Environment, ComspecInDosFormIsKeptAndAHostPathConverted) {

@@ -31,6 +31,48 @@ class FileIo : public testing::TempDriveTest {
   void MakeReadOnly(std::string_view relative) const { chmod(Host(relative).c_str(), 0444); }
 };
 
+// A duplicate shares the file's position and outlives the handle it came from; a
+// forced duplicate closes what its target held and takes the target's number, as a
+// program redirects handle 1 and puts it back.
+TEST_F(FileIo, DuplicatesShareThePositionAndForcedOnesReplaceTheirTarget) {
+  Outcome<Handle> first = Create("LOG.TXT");
+  ASSERT_TRUE(first.ok());
+  Outcome<Handle> copy = Duplicate(first.value);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_NE(copy.value, first.value);
+  EXPECT_EQ(Write(first.value, Bytes("one ")).value, 4u);
+  EXPECT_EQ(Write(copy.value, Bytes("two")).value, 3u);
+  EXPECT_EQ(Seek(copy.value, 0, Origin::kCurrent).value, 7u);
+  EXPECT_EQ(Close(first.value), Error::None);
+  EXPECT_EQ(Write(copy.value, Bytes("!")).value, 1u);
+
+  Outcome<Handle> other = Create("OTHER.TXT");
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(ForceDuplicate(copy.value, other.value), Error::None);
+  EXPECT_EQ(Write(other.value, Bytes(" three")).value, 6u);
+  EXPECT_EQ(Close(copy.value), Error::None);
+  EXPECT_EQ(Close(other.value), Error::None);
+  EXPECT_EQ(HostContents("LOG.TXT"), "one two! three");
+  EXPECT_EQ(HostContents("OTHER.TXT"), "");
+
+  EXPECT_EQ(Duplicate(first.value).error, Error::InvalidHandle) << "a closed handle";
+  EXPECT_EQ(ForceDuplicate(first.value, other.value), Error::InvalidHandle);
+  EXPECT_EQ(ForceDuplicate(0, -1), Error::InvalidHandle);
+}
+
+// The null device has a host descriptor too, for a child program started on it.
+TEST_F(FileIo, DevicesDuplicateAsTheyOpen) {
+  Outcome<Handle> null = Open("NUL", OpenMode(kWrite, kDenyNone));
+  ASSERT_TRUE(null.ok());
+  EXPECT_TRUE(HostDescriptor(null.value).ok());
+  Outcome<Handle> copy = Duplicate(null.value);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_EQ(Write(copy.value, Bytes("gone")).value, 4u);
+  EXPECT_EQ(Close(copy.value), Error::None);
+  EXPECT_EQ(Close(null.value), Error::None);
+  EXPECT_EQ(HostDescriptor(null.value).error, Error::InvalidHandle);
+}
+
 TEST_F(FileIo, WritesSeeksAndReadsBack) {
   Outcome<Handle> handle = Create("DATA.DTA");
   ASSERT_TRUE(handle.ok());
@@ -51,10 +93,10 @@ TEST_F(FileIo, AnEmptyWriteTruncatesAtThePosition) {
   MakeFile("CUT.TXT", "0123456789");
   Outcome<Handle> handle = Open("cut.txt", OpenMode(kReadWrite, kDenyNone));
   ASSERT_TRUE(handle.ok());
-  Seek(handle.value, 4, Origin::kStart);
+  IgnoreError(Seek(handle.value, 4, Origin::kStart));
   EXPECT_EQ(Write(handle.value, {}).value, 0u);
   EXPECT_EQ(FileSize(handle.value).value, 4u);
-  Close(handle.value);
+  IgnoreError(Close(handle.value));
   EXPECT_EQ(HostContents("CUT.TXT"), "0123");
 }
 
@@ -62,8 +104,8 @@ TEST_F(FileIo, CreateTruncatesAnExistingFileUnderItsHostName) {
   MakeFile("Report.txt", "old contents");
   Outcome<Handle> handle = Create("REPORT.TXT");
   ASSERT_TRUE(handle.ok());
-  Write(handle.value, Bytes("new"));
-  Close(handle.value);
+  IgnoreError(Write(handle.value, Bytes("new")));
+  IgnoreError(Close(handle.value));
   EXPECT_EQ(HostContents("Report.txt"), "new");
   EXPECT_FALSE(HostExists("REPORT.TXT"));
 }
@@ -96,7 +138,7 @@ TEST_F(FileIo, ReadOnlyFilesAndDirectoriesAreRefusedForWriting) {
   EXPECT_EQ(Create("DIR").error, Error::AccessDenied);
   Outcome<Handle> reader = Open("RO.TXT", OpenMode(kRead, kDenyNone));
   ASSERT_TRUE(reader.ok());
-  Close(reader.value);
+  IgnoreError(Close(reader.value));
   EXPECT_EQ(HostContents("RO.TXT"), "keep");
 }
 
@@ -104,7 +146,7 @@ TEST_F(FileIo, CreatingReadOnlyLeavesTheNewHandleWritable) {
   Outcome<Handle> handle = Create("NEW.TXT", attr::kReadOnly);
   ASSERT_TRUE(handle.ok());
   EXPECT_EQ(Write(handle.value, Bytes("data")).value, 4u);
-  Close(handle.value);
+  IgnoreError(Close(handle.value));
   EXPECT_EQ(Attributes("NEW.TXT").value, attr::kReadOnly | attr::kArchive);
   EXPECT_EQ(HostContents("NEW.TXT"), "data");
 }
@@ -116,7 +158,7 @@ TEST_F(FileIo, HandlesAreTheLowestFreeAndRunOut) {
   EXPECT_EQ(next.error, Error::TooManyOpenFiles);
   ASSERT_GE(handles.size(), 20u);
   EXPECT_EQ(handles.front(), 5);
-  Close(handles[3]);
+  IgnoreError(Close(handles[3]));
   EXPECT_EQ(Open("NUL", OpenMode(kRead, kDenyNone)).value, handles[3]);
   for (Handle h : handles) EXPECT_EQ(Close(h), Error::None);
   EXPECT_EQ(Close(handles[0]), Error::InvalidHandle);
@@ -198,7 +240,7 @@ TEST_F(FileIo, DateAndTimeRoundTrip) {
   const uint32_t stamp = (14u << 9 | 3u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 15u);
   EXPECT_EQ(SetFileDateTime(handle.value, stamp), Error::None);
   EXPECT_EQ(FileDateTime(handle.value).value, stamp);
-  Close(handle.value);
+  IgnoreError(Close(handle.value));
 }
 
 class PrinterDevice : public FileIo {
@@ -266,8 +308,8 @@ TEST_F(Sharing, DenyModesRefuseConflictingOpensAndDenyNoneNothing) {
     ASSERT_TRUE(first.ok());
     Outcome<Handle> second = Open("shared.dta", c.second);
     EXPECT_EQ(second.error, c.expected) << int(c.first) << " then " << int(c.second);
-    if (second.ok()) Close(second.value);
-    Close(first.value);
+    if (second.ok()) IgnoreError(Close(second.value));
+    IgnoreError(Close(first.value));
   }
 }
 
@@ -276,7 +318,7 @@ TEST_F(Sharing, ARefusedCreateLeavesTheFileAlone) {
   Outcome<Handle> guard = Open("KEEP.DTA", OpenMode(kRead, kDenyWrite));
   ASSERT_TRUE(guard.ok());
   EXPECT_EQ(Create("KEEP.DTA").error, Error::SharingViolation);
-  Close(guard.value);
+  IgnoreError(Close(guard.value));
   EXPECT_EQ(HostContents("KEEP.DTA"), "data");
 }
 

@@ -58,7 +58,7 @@ TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
   EXPECT_EQ(HostPath("sub\\report.txt").value, Host("Sub/REPORT.TXT"));
   Outcome<Handle> created = Create("LongFileName.text");
   ASSERT_TRUE(created.ok());
-  Close(created.value);
+  IgnoreError(Close(created.value));
   EXPECT_TRUE(HostExists("LONGFILE.TEX"));
   // The long name now stands for the entry it was cut to.
   EXPECT_EQ(HostPath("longfilename.textual").value, Host("LONGFILE.TEX"));
@@ -99,7 +99,7 @@ TEST_F(PathResolution, HostNamesOutsideTheDosSetAreReachedByTheirAliases) {
   uint8_t byte = 0;
   EXPECT_EQ(Read(handle.value, {&byte, 1}).value, 1u);
   EXPECT_EQ(byte, 'x');
-  Close(handle.value);
+  IgnoreError(Close(handle.value));
 }
 
 TEST_F(PathResolution, RootRelativePathsStartAtTheDriveRoot) {

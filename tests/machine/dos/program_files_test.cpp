@@ -18,7 +18,7 @@ TEST_F(ProgramFilesTest, CreatedProgramsCanBeStartedOtherFilesCannot) {
   for (const auto& c : cases) {
     const Outcome<Handle> created = Create(c.name);
     ASSERT_TRUE(created.ok()) << c.name;
-    Close(created.value);
+    IgnoreError(Close(created.value));
     const Outcome<std::string> host = HostPath(c.name);
     ASSERT_TRUE(host.ok());
     EXPECT_EQ(access(host.value.c_str(), X_OK) == 0, c.executable) << c.name;

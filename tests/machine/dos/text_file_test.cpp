@@ -109,11 +109,11 @@ TEST_F(TextFiles, PositionCountsOnlyWhatWasTaken) {
   ASSERT_EQ(file.OpenForReading("IN.TXT"), Error::None);
   std::string line;
   EXPECT_EQ(file.Position().value, 0u);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(file.Position().value, 7u);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(file.Position().value, 12u);
-  file.SkipLine();
+  IgnoreError(file.SkipLine());
   EXPECT_EQ(file.Position().value, 19u);
   EXPECT_TRUE(file.Eof());
 }
@@ -125,29 +125,29 @@ TEST_F(TextFiles, SeekToInsideTheBufferKeepsIt) {
   TextFile file;
   ASSERT_EQ(file.OpenForReading("IN.TXT"), Error::None);
   std::string line;
-  file.ReadLine(line);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
+  IgnoreError(file.ReadLine(line));
   uint32_t second_line_end = file.Position().value;
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   uint32_t host_calls = file.HostSeeks();
 
   ASSERT_EQ(file.SeekTo(0), Error::None);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(line, "line 0");
   ASSERT_EQ(file.SeekTo(second_line_end), Error::None);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(line, "line 2");
   EXPECT_EQ(file.HostSeeks(), host_calls);  // served from the buffer
 
   uint32_t far_line = static_cast<uint32_t>(contents.find("line 900"));
   ASSERT_EQ(file.SeekTo(far_line), Error::None);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(line, "line 900");
   EXPECT_GT(file.HostSeeks(), host_calls);
   EXPECT_EQ(file.Position().value, far_line + 10);
   ASSERT_EQ(file.SeekTo(far_line + 2), Error::None);  // back inside the new buffer
   EXPECT_EQ(file.Position().value, far_line + 2);
-  file.ReadLine(line);
+  IgnoreError(file.ReadLine(line));
   EXPECT_EQ(line, "ne 900");
 }
 
@@ -156,10 +156,10 @@ TEST_F(TextFiles, MovingHandsOverTheOpenFile) {
   TextFile first;
   ASSERT_EQ(first.OpenForReading("IN.TXT"), Error::None);
   std::string line;
-  first.ReadLine(line);
+  IgnoreError(first.ReadLine(line));
   TextFile second = std::move(first);
   EXPECT_FALSE(first.IsOpen());
-  second.ReadLine(line);
+  IgnoreError(second.ReadLine(line));
   EXPECT_EQ(line, "two");
 }
 

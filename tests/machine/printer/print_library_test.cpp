@@ -28,6 +28,15 @@ bool LibraryMapped() {
 }
 
 TEST(PrintLibrary, LoadedWhenAQueueIsFirstAskedNotBefore) {
+  // A loaded library stays loaded: only a test that runs first in its process can
+  // see it load (ctest runs each test alone).
+  static bool first_run = true;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  // The running test counts among the successful ones until it fails.
+  const int done_before = unit.successful_test_count() + unit.failed_test_count() + unit.skipped_test_count() - 1;
+  const bool first_in_process = first_run && done_before == 0;
+  first_run = false;
+  if (!first_in_process) GTEST_SKIP() << "an earlier test of this process may have loaded the print library";
   setenv("DOS_LPT1", "file:/dev/null", 1);
   EXPECT_EQ(PrinterStatusByte(0), kReady);
   EXPECT_FALSE(LibraryMapped()) << "a file destination needs no print system";

@@ -52,9 +52,14 @@ class PrintServer {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  // A new enabled raw queue whose jobs are appended to the returned file.
+  // A new enabled raw queue whose jobs are appended to the returned file. The queue
+  // starts with no jobs, done ones included, and the file absent, so that a test run
+  // again finds nothing of its earlier run.
   std::filesystem::path AddQueue(const std::string& name) {
     const std::filesystem::path capture = root_ / "captured" / (name + ".prn");
+    Admin("cancel -a -x " + name);
+    std::error_code ignored;
+    std::filesystem::remove(capture, ignored);
     Admin("lpadmin -p " + name + " -E -v " + ShellQuote("capture:" + capture.string()) + " -m raw");
     return capture;
   }

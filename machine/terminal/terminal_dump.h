@@ -9,7 +9,7 @@
 // and a final byte: 0 while the screen is up, 1 once the program has left it.
 #pragma once
 
-#include "machine/console/cell_style.h"
+#include "machine/terminal/cell_style.h"
 #include "machine/console/video.h"
 
 namespace machine {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/console/terminal_caps.h"
+#include "machine/terminal/terminal_caps.h"
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/console/terminal.h"
+#include "machine/terminal/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "machine/console/keyboard.h"
 #include "machine/console/mouse.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal_caps.h"
+#include "machine/terminal/terminal_caps.h"
 #include "machine/console/video.h"
 #include "pty_capture.h"
 

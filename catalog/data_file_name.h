@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace catalog {
 
 struct PathParts {
   std::string directory;  // up to and including the last "\" or ":", at most 67 characters
@@ -23,4 +23,4 @@ std::string DataNameForChoice(std::string_view picked_path);
 // CurrentDataName for a command-line parameter: "DATA\" and its name part.
 std::string DataNameForParameter(std::string_view parameter);
 
-}  // namespace shell
+}  // namespace catalog

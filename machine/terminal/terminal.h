@@ -1,11 +1,16 @@
-// The terminal backend on given descriptors (a pseudo-terminal in tests and the
-// benchmark), and the count of every byte it has written.
+// The console on a real terminal: started on the program's own standard input and
+// output, or on given descriptors (a pseudo-terminal in tests and the benchmarks),
+// and the count of every byte it has written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace machine {
+
+// The real terminal through ncursesw. When standard input or output is not a
+// terminal it writes one line to standard error and ends the program with code 1.
+void StartTerminal();
 
 // Like StartTerminal, on input_fd and output_fd (both a terminal, often the same one)
 // with the given terminal type; empty means TERM. Fails as StartTerminal does.

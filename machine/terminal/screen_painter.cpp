@@ -1,4 +1,4 @@
-#include "machine/console/screen_painter.h"
+#include "machine/terminal/screen_painter.h"
 
 #include "machine/console/cp437.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "machine/console/session.h"
-#include "machine/console/terminal.h"
+#include "machine/terminal/terminal.h"
 #include "machine/console/video.h"
 #include "pty_capture.h"
 

@@ -1,4 +1,4 @@
-#include "machine/console/terminal_dump.h"
+#include "machine/terminal/terminal_dump.h"
 
 #include <cstdio>
 #include <cstdlib>

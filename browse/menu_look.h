@@ -8,9 +8,9 @@
 
 #include "platform/menu.h"
 
-namespace shell {
+namespace browse {
 
 platform::MenuDefinition CatalogMenu(const std::string& subtitle,
                                      std::initializer_list<const char*> items, uint8_t top_row);
 
-}  // namespace shell
+}  // namespace browse

@@ -1,4 +1,4 @@
-#include "machine/console/terminal_guard.h"
+#include "machine/terminal/terminal_guard.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

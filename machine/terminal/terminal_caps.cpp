@@ -1,4 +1,4 @@
-#include "machine/console/terminal_caps.h"
+#include "machine/terminal/terminal_caps.h"
 
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "machine/console/cell_style.h"
-#include "machine/console/terminal_caps.h"
+#include "machine/terminal/cell_style.h"
+#include "machine/terminal/terminal_caps.h"
 #include "machine/console/video.h"
 
 namespace machine {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
-#include "shell/program_state.h"
 #include "tests/support/dos_sandbox.h"
 
 namespace {
@@ -27,17 +27,17 @@ TEST(SelectDataFile, TakesTheParameterOrThePickersChoice) {
   for (const SelectionCase& c : cases) {
     test_support::DosSandbox sandbox;
     sandbox.WriteFile("DATA/BACKUP1.DTA", "");
-    shell::CurrentDataName = "DATA\\BEFORE";
-    shell::CommandLineParameter = c.parameter;
+    catalog::CurrentDataName = "DATA\\BEFORE";
+    catalog::CommandLineParameter = c.parameter;
     if (c.typed == nullptr) {
       machine::headless::QueueKey(key::kEscape);
     } else {
       machine::headless::QueueText(c.typed);
       machine::headless::QueueKey(key::kEnter);
     }
-    EXPECT_EQ(shell::SelectDataFile(), *c.data_name != '\0');
-    EXPECT_EQ(shell::CurrentDataName, c.data_name) << c.parameter << "|" << (c.typed ? c.typed : "Esc");
-    shell::CommandLineParameter.clear();
+    EXPECT_EQ(catalog::SelectDataFile(), *c.data_name != '\0');
+    EXPECT_EQ(catalog::CurrentDataName, c.data_name) << c.parameter << "|" << (c.typed ? c.typed : "Esc");
+    catalog::CommandLineParameter.clear();
   }
 }
 

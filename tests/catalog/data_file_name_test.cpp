@@ -1,4 +1,4 @@
-#include "shell/data_file_name.h"
+#include "catalog/data_file_name.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(SplitPath, TakesDirectoryNameAndExtensionApart) {
       {"A.B\\C", "A.B\\", "C", ""},
   };
   for (const SplitCase& c : cases) {
-    const shell::PathParts parts = shell::SplitPath(c.path);
+    const catalog::PathParts parts = catalog::SplitPath(c.path);
     EXPECT_EQ(parts.directory, c.directory) << c.path;
     EXPECT_EQ(parts.name, c.name) << c.path;
     EXPECT_EQ(parts.extension, c.extension) << c.path;
@@ -30,7 +30,7 @@ TEST(SplitPath, TakesDirectoryNameAndExtensionApart) {
 
 TEST(SplitPath, CutsTheDirectoryTo67Characters) {
   const std::string long_directory = std::string(80, 'D') + "\\";
-  EXPECT_EQ(shell::SplitPath(long_directory + "X.DTA").directory.size(), 67u);
+  EXPECT_EQ(catalog::SplitPath(long_directory + "X.DTA").directory.size(), 67u);
 }
 
 struct DataNameCase {
@@ -48,13 +48,13 @@ TEST(DataNameForChoice, JoinsDirectoryPartAndNamePart) {
       {"C:\\ROOTCAT.DTA", "\\ROOTCAT"},
   };
   for (const DataNameCase& c : cases) {
-    EXPECT_EQ(shell::DataNameForChoice(c.picked), c.data_name) << c.picked;
+    EXPECT_EQ(catalog::DataNameForChoice(c.picked), c.data_name) << c.picked;
   }
 }
 
 TEST(DataNameForParameter, KeepsOnlyTheNamePartInData) {
-  EXPECT_EQ(shell::DataNameForParameter("C:\\ARCHIVE\\MYCATALOG.DTA"), "DATA\\MYCATALO");
-  EXPECT_EQ(shell::DataNameForParameter("tapes"), "DATA\\tapes");
+  EXPECT_EQ(catalog::DataNameForParameter("C:\\ARCHIVE\\MYCATALOG.DTA"), "DATA\\MYCATALO");
+  EXPECT_EQ(catalog::DataNameForParameter("tapes"), "DATA\\tapes");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "shell/menu_look.h"
+#include "browse/menu_look.h"
 
 #include "platform/screen.h"
 
-namespace shell {
+namespace browse {
 
 platform::MenuDefinition CatalogMenu(const std::string& subtitle,
                                      std::initializer_list<const char*> items, uint8_t top_row) {
@@ -29,4 +29,4 @@ platform::MenuDefinition CatalogMenu(const std::string& subtitle,
   return menu;
 }
 
-}  // namespace shell
+}  // namespace browse

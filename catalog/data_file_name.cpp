@@ -1,6 +1,6 @@
-#include "shell/data_file_name.h"
+#include "catalog/data_file_name.h"
 
-namespace shell {
+namespace catalog {
 
 namespace {
 constexpr std::size_t kDirectoryRoom = 67;
@@ -42,4 +42,4 @@ std::string DataNameForParameter(std::string_view parameter) {
   return "DATA\\" + NamePart(parameter);
 }
 
-}  // namespace shell
+}  // namespace catalog

@@ -1,11 +1,11 @@
-// The little state the catalog commands share for the whole run, and the shell
-// operations they call.
+// The little state the catalog program's commands share for the whole run: the
+// current catalog and how it is chosen, and the hook that refills the main menu.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace catalog {
 
 // The current catalog as a path without extension ("DATA\NAME"); empty: none chosen.
 inline std::string CurrentDataName;
@@ -25,7 +25,12 @@ inline bool HasCommandLineParameter() { return !CommandLineParameter.empty(); }
 bool SelectDataFile();
 // SelectDataFile while no catalog is current; false when there is still none.
 inline bool EnsureDataFile() { return !CurrentDataName.empty() || SelectDataFile(); }
-// Fills the main menu's definition again, after a pause of 100 ms.
-void SetupMainMenu();
 
-}  // namespace shell
+// The main menu belongs to the program above the commands; it installs here how
+// the menu's definition is filled again, which the commands ask for when they
+// leave a screen that changed it. Without a hook RefreshMainMenu does nothing.
+using MainMenuRefresh = void (*)();
+void OnMainMenuRefresh(MainMenuRefresh refresh);
+void RefreshMainMenu();
+
+}  // namespace catalog

@@ -11,6 +11,7 @@
 #include "machine/console/video.h"
 #include "machine/dos/files.h"
 #include "machine/process/child.h"
+#include "machine/terminal/terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "machine/console/cell_style.h"
+#include "machine/terminal/cell_style.h"
 
 namespace machine {
 namespace {

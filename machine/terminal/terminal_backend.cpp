@@ -13,13 +13,13 @@
 #include "machine/console/headless_backend.h"
 #include "machine/console/input_queue.h"
 #include "machine/console/key_decoder.h"
-#include "machine/console/screen_painter.h"
+#include "machine/terminal/screen_painter.h"
 #include "machine/console/screen_text.h"
 #include "machine/console/session.h"
-#include "machine/console/terminal.h"
-#include "machine/console/terminal_caps.h"
-#include "machine/console/terminal_dump.h"
-#include "machine/console/terminal_guard.h"
+#include "machine/terminal/terminal.h"
+#include "machine/terminal/terminal_caps.h"
+#include "machine/terminal/terminal_dump.h"
+#include "machine/terminal/terminal_guard.h"
 #include "machine/console/video.h"
 
 namespace machine {
@@ -124,6 +124,7 @@ class TerminalBackend : public ConsoleBackend {
   }
 
   bool ReportsMouse() const override { return caps_.lists_mouse; }
+  int ResizeEventFd() const override { return ResizeSignalFd(); }
 
   void ReportMouseMotion(bool on) override {
     if (on == motion_reports_) return;
