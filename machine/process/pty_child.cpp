@@ -12,17 +12,11 @@
 
 #include <cerrno>
 
+#include "machine/process/argument_vector.h"
 #include "machine/process/session_processes.h"
 
 namespace machine {
 namespace {
-
-std::vector<char*> PointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& text : strings) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 dos::Error CheckProgram(const std::string& host_program) {
   struct stat info {};
@@ -110,8 +104,8 @@ dos::Error PtyChild::Start(const ChildLaunch& launch) {
   std::vector<std::string> arguments{launch.host_program};
   arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<std::string> environment = launch.environment;
-  std::vector<char*> argv = PointersTo(arguments);
-  std::vector<char*> envp = PointersTo(environment);
+  std::vector<char*> argv = PointersOf(arguments);
+  std::vector<char*> envp = PointersOf(environment);
 
   winsize window = launch.window;
   termios modes = launch.modes.value_or(termios{});

@@ -5,18 +5,12 @@
 
 #include <cerrno>
 
+#include "machine/process/argument_vector.h"
 #include "machine/process/child.h"
 #include "machine/process/child_launch.h"
 
 namespace machine {
 namespace {
-
-std::vector<char*> PointersOf(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // Starts the program without copying this process's address space, on the given
 // descriptors as standard input and output. 0 or the errno of the failed start; a
