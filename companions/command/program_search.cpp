@@ -7,6 +7,7 @@
 #include "companions/command/line_parser.h"
 #include "companions/command/rename_pattern.h"
 #include "machine/dos/environment.h"
+#include "machine/dos/files.h"
 #include "machine/dos/names.h"
 
 namespace command {
@@ -47,11 +48,16 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
   if (word.empty() || HasWildcard(word)) return std::nullopt;
   const std::string_view name = LastComponent(word);
   if (name.empty()) return std::nullopt;
-  const auto extensions = ExtensionsToTry(name);
+  std::vector<std::string> names;
+  for (const std::string_view extension : ExtensionsToTry(name)) names.push_back(std::string(name) + std::string(extension));
+  if (names.empty()) return std::nullopt;
+  const std::string word_prefix = DirectoryPrefix(word);
   for (const std::string& directory : SearchDirectories(name.size() != word.size())) {
-    for (const std::string_view extension : extensions) {
-      const std::string candidate = JoinPath(directory, std::string(word) + std::string(extension));
-      if (!Exists(candidate) || IsDirectory(candidate)) continue;
+    const std::string prefix = directory.empty() ? word_prefix : JoinPath(directory, word_prefix);
+    const auto attributes = machine::dos::AttributesIn(prefix, names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!attributes[i].ok() || (attributes[i].value & machine::dos::attr::kDirectory) != 0) continue;
+      const std::string candidate = JoinPath(directory, std::string(word_prefix) + names[i]);
       const std::string upper = machine::dos::UpperAscii(candidate);
       const bool batch = upper.size() >= 4 && upper.substr(upper.size() - 4) == ".BAT";
       return FoundProgram{candidate, batch};

@@ -47,15 +47,36 @@ Error Rename(std::string_view from, std::string_view to) {
   return Error::None;
 }
 
-Outcome<uint8_t> Attributes(std::string_view path) {
-  Outcome<detail::Location> location = detail::Resolve(path);
-  if (!location.ok()) return location.error;
-  const detail::Location& where = location.value;
+namespace {
+
+Outcome<uint8_t> AttributesAt(const detail::Location& where) {
   if (where.device != Device::kNone) return uint8_t{0};
   if (!where.exists) return MissingError(where);
   std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
   if (!info) return Error::FileNotFound;
   return detail::AttributesOf(where.names.empty() ? "" : where.names.back(), *info);
+}
+
+}  // namespace
+
+Outcome<uint8_t> Attributes(std::string_view path) {
+  Outcome<detail::Location> location = detail::Resolve(path);
+  if (!location.ok()) return location.error;
+  return AttributesAt(location.value);
+}
+
+std::vector<Outcome<uint8_t>> AttributesIn(std::string_view prefix, const std::vector<std::string>& names) {
+  Outcome<detail::Directory> directory = detail::ResolveDirectory(prefix);
+  std::vector<Outcome<uint8_t>> attributes;
+  attributes.reserve(names.size());
+  for (const std::string& name : names) {
+    if (!directory.ok()) {
+      attributes.emplace_back(directory.error);
+    } else {
+      attributes.push_back(AttributesAt(detail::ResolveNameIn(directory.value, name)));
+    }
+  }
+  return attributes;
 }
 
 }  // namespace machine::dos

@@ -71,6 +71,9 @@ Error Rename(std::string_view from, std::string_view to);
 // stands for the old file or the new one. The target may also not exist yet.
 Error ReplaceFile(std::string_view from, std::string_view to);
 Outcome<uint8_t> Attributes(std::string_view path);
+// Attributes(prefix + name) for each name, the prefix ("A:\X\", "C:", "") resolved
+// once: a program search tries three extensions in every PATH directory.
+std::vector<Outcome<uint8_t>> AttributesIn(std::string_view prefix, const std::vector<std::string>& names);
 Error MakeDirectory(std::string_view path);
 Error RemoveDirectory(std::string_view path);
 

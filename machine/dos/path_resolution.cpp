@@ -61,6 +61,18 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
   location.names.push_back(std::move(entry));
 }
 
+// The drive a path names and where its components start: the drive's root after a
+// separator, else its current directory.
+Outcome<DriveState*> StartOf(std::string_view& dos_path, Location& location) {
+  location.drive = HasDriveLetter(dos_path) ? UpperAscii(dos_path[0]) : CurrentLetter();
+  if (HasDriveLetter(dos_path)) dos_path.remove_prefix(2);
+  DriveState* drive = FindDrive(location.drive);
+  if (drive == nullptr) return Error::InvalidDrive;
+  const bool from_root = !dos_path.empty() && IsSeparator(dos_path[0]);
+  if (!from_root) location.names = drive->directory;
+  return drive;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitComponents(std::string_view path) {
@@ -95,13 +107,9 @@ Outcome<std::string> DosFormBelow(const std::string& root, const std::vector<std
 
 Outcome<Location> Resolve(std::string_view dos_path) {
   Location location;
-  location.drive = HasDriveLetter(dos_path) ? UpperAscii(dos_path[0]) : CurrentLetter();
-  if (HasDriveLetter(dos_path)) dos_path.remove_prefix(2);
-  DriveState* drive = FindDrive(location.drive);
-  if (drive == nullptr) return Error::InvalidDrive;
-
-  bool from_root = !dos_path.empty() && IsSeparator(dos_path[0]);
-  if (!from_root) location.names = drive->directory;
+  Outcome<DriveState*> started = StartOf(dos_path, location);
+  if (!started.ok()) return started.error;
+  DriveState* drive = started.value;
   std::vector<std::string_view> components = SplitComponents(dos_path);
   std::optional<host::DirectoryStamp> stamp;
   for (std::size_t i = 0; i + 1 < components.size(); ++i) {
@@ -119,6 +127,26 @@ Outcome<Location> Resolve(std::string_view dos_path) {
   }
   ResolveLastName(*drive, components.back(), location, stamp);
   location.host_path = HostPathBelow(*drive, location.names);
+  return location;
+}
+
+Outcome<Directory> ResolveDirectory(std::string_view dos_prefix) {
+  Directory directory;
+  Outcome<DriveState*> started = StartOf(dos_prefix, directory.location);
+  if (!started.ok()) return started.error;
+  directory.drive = started.value;
+  for (std::string_view component : SplitComponents(dos_prefix)) {
+    if (!StepInto(*directory.drive, directory.location.names, component, directory.stamp)) {
+      return Error::PathNotFound;
+    }
+  }
+  return directory;
+}
+
+Location ResolveNameIn(const Directory& directory, std::string_view name) {
+  Location location = directory.location;
+  ResolveLastName(*directory.drive, name, location, directory.stamp);
+  location.host_path = HostPathBelow(*directory.drive, location.names);
   return location;
 }
 

@@ -28,6 +28,22 @@ struct Location {
 // last name may be missing, then it stands for the entry DOS would create.
 Outcome<Location> Resolve(std::string_view dos_path);
 
+struct DriveState;
+
+// A directory reached once, so that several names in it are looked up without
+// walking its path again.
+struct Directory {
+  DriveState* drive = nullptr;
+  Location location;  // the directory's own names; no last name yet
+  std::optional<host::DirectoryStamp> stamp;
+};
+
+// Resolves every component of a path that names a directory ("A:\X\", "C:", "" for
+// the current one); PathNotFound when one is missing.
+Outcome<Directory> ResolveDirectory(std::string_view dos_prefix);
+// A name in that directory, as Resolve gives the path prefix + name.
+Location ResolveNameIn(const Directory& directory, std::string_view name);
+
 // The DOS form of host names below a drive's root, "DIR\SUB": each existing entry
 // under its 8.3 name or alias, a missing one as DOS would name it.
 Outcome<std::string> DosFormBelow(const std::string& root, const std::vector<std::string>& names);
