@@ -4,11 +4,7 @@
 
 namespace platform {
 
-void WriteRun(int x, int y, uint8_t attribute, std::string_view text) {
-  for (char c : text) {
-    machine::WriteCell(x++, y, {static_cast<uint8_t>(c), attribute});
-  }
-}
+void WriteRun(int x, int y, uint8_t attribute, std::string_view text) { machine::WriteText(x, y, attribute, text); }
 
 void FillRun(int x, int y, int count, uint8_t attribute, uint8_t character) {
   for (int i = 0; i < count; ++i) machine::WriteCell(x + i, y, {character, attribute});

@@ -61,14 +61,15 @@ void Refresh() {
   Backend().Draw();
 }
 
-void NoteVideoWrite() {
+void NoteVideoWrite(unsigned cells) {
   if (!changed) {
     changed = true;
     changed_since_ms = ClockMilliseconds();
-    writes_since_clock_look = 0;
+    writes_since_clock_look = cells - 1;
     return;
   }
-  if (++writes_since_clock_look < kWritesBetweenClockLooks) return;
+  writes_since_clock_look += cells;
+  if (writes_since_clock_look < kWritesBetweenClockLooks) return;
   writes_since_clock_look = 0;
   if (ClockMilliseconds() - changed_since_ms >= kLongestUndrawn) Refresh();
 }

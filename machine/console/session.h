@@ -16,7 +16,7 @@ void Refresh();
 // Called for every cell written to video memory: draws the screen once it has held
 // undrawn changes for 40 ms, so that a long run that never waits (a sort, a copy)
 // still shows its progress, while a screen built in one go is drawn once, whole.
-void NoteVideoWrite();
+void NoteVideoWrite(unsigned cells = 1);
 
 // Leaves full-screen mode for a child program and comes back, redrawing everything.
 void SuspendScreen();

@@ -33,6 +33,18 @@ void WriteCell(int column, int row, Cell cell) {
   NoteVideoWrite();
 }
 
+void WriteText(int column, int row, uint8_t attribute, std::string_view text) {
+  if (row < 1 || row > kScreenRows || text.empty()) return;
+  const long first = std::max(1L, static_cast<long>(column));
+  const long last = std::min(static_cast<long>(kScreenColumns), static_cast<long>(column) + static_cast<long>(text.size()) - 1);
+  if (first > last) return;
+  Cell* cell = &video.cells[CellIndex(static_cast<int>(first), row)];
+  for (long x = first; x <= last; ++x) {
+    *cell++ = Cell{static_cast<uint8_t>(text[static_cast<std::size_t>(x - column)]), attribute};
+  }
+  NoteVideoWrite(static_cast<unsigned>(last - first + 1));
+}
+
 void SetCursorPosition(int column, int row) {
   video.cursor_column = std::clamp(column, 1, kScreenColumns);
   video.cursor_row = std::clamp(row, 1, kScreenRows);

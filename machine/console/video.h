@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace machine {
 
@@ -32,6 +33,9 @@ struct VideoMemory {
 VideoMemory& Video();
 Cell ReadCell(int column, int row);              // outside the screen: a blank
 void WriteCell(int column, int row, Cell cell);  // outside the screen: ignored
+// Characters in one attribute along a row from column on, as WriteCell one by one
+// would put them (the cells past the screen's edge ignored), noted as one change.
+void WriteText(int column, int row, uint8_t attribute, std::string_view text);
 void SetCursorPosition(int column, int row);     // clamped to the screen
 int CursorColumn();
 int CursorRow();

@@ -34,6 +34,28 @@ TEST_F(Headless, ScriptedKeysAreReadInOrderThenTheScriptRunsOut) {
   EXPECT_THROW(WaitForInput(), headless::KeysExhausted);
 }
 
+// A run of text lands in video memory as the same characters written cell by cell
+// would, at the screen's edges too.
+TEST_F(Headless, TextRunsLandAsCellByCellWritesWouldIncludingAtTheEdges) {
+  struct Case {
+    int column;
+    int row;
+    const char* text;
+  };
+  for (const Case c : {Case{1, 1, "ab"}, Case{78, 2, "overflow"}, Case{-2, 3, "cutleft"}, Case{80, 25, "xy"},
+                       Case{5, 0, "above"}, Case{5, 26, "below"}, Case{81, 4, "past"}, Case{3, 5, ""}}) {
+    StartHeadless();
+    const std::string_view text = c.text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      WriteCell(c.column + static_cast<int>(i), c.row, {static_cast<uint8_t>(text[i]), 0x1E});
+    }
+    const VideoMemory by_cells = Video();
+    StartHeadless();
+    WriteText(c.column, c.row, 0x1E, text);
+    EXPECT_TRUE(Video() == by_cells) << c.column << "," << c.row << " " << c.text;
+  }
+}
+
 TEST_F(Headless, WaitsAndSoundsRunOnAVirtualClock) {
   const auto real_start = std::chrono::steady_clock::now();
   const uint64_t start = ClockMilliseconds();
