@@ -2,6 +2,10 @@
 // data file's place only when it is complete (data_file_exchange.h), so that an
 // interruption leaves the whole old catalog or the whole new one. The data file is
 // read once, whole, and the sorted records are written in blocks of many records.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -25,6 +29,19 @@ namespace {
 constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
+
+// A count right-aligned in a field of width (0: its own length), formatted on the
+// stack: the reading and writing loops draw one for every record.
+void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
+  std::array<char, 10> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const auto size = static_cast<std::size_t>(end - digits.data());
+  std::array<char, 16> text{};
+  const std::size_t pad = width > size ? width - size : 0;
+  std::fill_n(text.begin(), pad, ' ');
+  std::copy(static_cast<const char*>(digits.data()), end, text.data() + pad);
+  Progress(x, y, std::string_view(text.data(), pad + size));
+}
 
 constexpr uint32_t kRecordsPerWrite = 1024;
 
@@ -57,7 +74,7 @@ void ReadNames(const Records& records, SortTable& table) {
   for (uint32_t k = 0; k < records.Count(); ++k) {
     SetEntryName(table[k], records.Name(k));
     table[k].record = static_cast<uint16_t>(k);
-    Progress(46, 16, std::to_string(k + 1));
+    ProgressCount(46, 16, k + 1);
   }
 }
 
@@ -68,11 +85,11 @@ bool SortNames(SortTable& table) {
   Progress(13, 22, "Shell-Sort Gap: ");
   SortProgress progress;
   progress.pass_started = [](uint16_t pass, uint32_t gap) {
-    Progress(30, 20, RightAligned(std::to_string(pass), 5));
-    Progress(30, 22, RightAligned(std::to_string(gap), 5));
+    ProgressCount(30, 20, pass, 5);
+    ProgressCount(30, 22, gap, 5);
   };
   progress.pass_ended = [](uint16_t swaps) {
-    Progress(30, 21, RightAligned(std::to_string(swaps), 6));
+    ProgressCount(30, 21, swaps, 6);
   };
   return ShellSort(table, progress);
 }
@@ -86,20 +103,20 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   DataFile sorted;
   sorted.CreateWorkFile(new_path);
   Progress(13, 19, "Writing Sort back to Disk");
-  std::vector<uint8_t> block;
-  block.reserve(kRecordsPerWrite * kCatalogRecordSize);
+  std::vector<uint8_t> block(kRecordsPerWrite * kCatalogRecordSize);
+  std::size_t filled = 0;
   for (uint32_t k = 0; k < table.Count(); ++k) {
-    Progress(30, 20, RightAligned(std::to_string(k), 5));
+    ProgressCount(30, 20, k, 5);
     if (IsDropped(table[k]) || table[k].record >= records.Count()) continue;
     // The entry holds the record's own name, so the record goes back as it was read.
-    const std::span<const uint8_t, kCatalogRecordSize> bytes = records.Bytes(table[k].record);
-    block.insert(block.end(), bytes.begin(), bytes.end());
-    if (block.size() >= kRecordsPerWrite * kCatalogRecordSize) {
+    std::memcpy(block.data() + filled, records.Bytes(table[k].record).data(), kCatalogRecordSize);
+    filled += kCatalogRecordSize;
+    if (filled == block.size()) {
       sorted.WriteMany(block);
-      block.clear();
+      filled = 0;
     }
   }
-  sorted.WriteMany(block);
+  sorted.WriteMany(std::span<const uint8_t>(block).first(filled));
   sorted.Commit();
   sorted.Close();
 }
