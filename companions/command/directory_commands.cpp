@@ -53,26 +53,29 @@ void RunChangeDirectory(CommandContext& context, std::string_view tail) {
   }
 }
 
-void RunMakeDirectory(CommandContext& context, std::string_view tail) {
+namespace {
+
+// MD and RD: one path, and one message for any failure but a drive that is not there.
+void ChangeDirectoryTree(CommandContext& context, std::string_view tail, dos::Error (*change)(std::string_view),
+                         std::string_view failure) {
   const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 1, .most = 1});
   if (!parameters) return;
-  const dos::Error error = dos::MakeDirectory(parameters->words.front());
+  const dos::Error error = change(parameters->words.front());
   if (error == dos::Error::InvalidDrive) {
     WriteLine(context.output, message::kInvalidDrive);
   } else if (error != dos::Error::None) {
-    WriteLine(context.output, message::kUnableToCreateDirectory);
+    WriteLine(context.output, failure);
   }
 }
 
+}  // namespace
+
+void RunMakeDirectory(CommandContext& context, std::string_view tail) {
+  ChangeDirectoryTree(context, tail, dos::MakeDirectory, message::kUnableToCreateDirectory);
+}
+
 void RunRemoveDirectory(CommandContext& context, std::string_view tail) {
-  const auto parameters = TakeParameters(context.output, tail, {.switches = {}, .fewest = 1, .most = 1});
-  if (!parameters) return;
-  const dos::Error error = dos::RemoveDirectory(parameters->words.front());
-  if (error == dos::Error::InvalidDrive) {
-    WriteLine(context.output, message::kInvalidDrive);
-  } else if (error != dos::Error::None) {
-    WriteLine(context.output, message::kCannotRemoveDirectory);
-  }
+  ChangeDirectoryTree(context, tail, dos::RemoveDirectory, message::kCannotRemoveDirectory);
 }
 
 void RunDriveChange(CommandContext& context, char drive) {

@@ -12,7 +12,7 @@ namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The length of the padding specification at the start of text ("$<5>", "$<2.5*/>"),
+// The length of the padding delay at the start of text ("$<5>", "$<2.5*/>"),
 // 0 when it does not start with one.
 std::size_t PaddingLength(std::string_view text) {
   if (text.size() < 4 || text[0] != '$' || text[1] != '<') return 0;

@@ -25,7 +25,7 @@ struct TerminalCaps {
 std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalCaps& caps);
 void ReleaseTerminalCaps();
 
-// A terminfo string without its padding specifications.
+// A terminfo string without its padding delays.
 std::string WithoutPadding(std::string_view terminfo_string);
 
 // Cursor to a cell counted from 0, and a colour (ANSI numbering, 0-15).

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/installation_walk.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -27,24 +29,6 @@ std::string Contents(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    char pattern[] = "/tmp/install-disk-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The installer from drive A: (the directory given), drive C: the scratch disk.
 std::string InstallerCommand(const fs::path& diskette, const fs::path& disk_c, const std::string& program) {
   return "env DOS_DRIVE_A=" + ShellQuote(diskette.string()) + " DOS_DRIVE_C=" + ShellQuote(disk_c.string()) +
@@ -53,7 +37,7 @@ std::string InstallerCommand(const fs::path& diskette, const fs::path& disk_c, c
 
 TEST(InstallDiskette, TheProductInstallsIntoTapeAndTheCatalogProgramStartsThere) {
   ASSERT_TRUE(fs::exists(kDiskette / "INSTALL.EXE"));
-  ScratchDirectory disk_c;
+  test_support::ScratchDirectory disk_c;
   {
     TmuxSession session(kDiskette.string(), InstallerCommand(kDiskette, disk_c.path(), "INSTALL.EXE"));
     ASSERT_TRUE(session.WaitFor("IMPORTANT !!")) << session.Screen();
@@ -61,10 +45,7 @@ TEST(InstallDiskette, TheProductInstallsIntoTapeAndTheCatalogProgramStartsThere)
     ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
     EXPECT_EQ(session.Screen().find("CONFIG.SYS"), std::string::npos);
     EXPECT_EQ(session.Screen().find("AUTOEXEC.BAT"), std::string::npos);
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("Installation Complete - Press any key to continue")) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+    ASSERT_TRUE(test_support::FinishInstallation(session));
   }
   const fs::path tape = disk_c.path() / "TAPE";
   for (const char* name : {"VAULTIX.EXE", "KELBOBL.COM", "KELBOUBL.COM", "USERDOC.TXT", "README.1ST", "VAULTIX.CFG"})
@@ -103,8 +84,8 @@ void WritePatchedInstaller(const fs::path& copy) {
 }
 
 TEST(InstallDiskette, ASplitFileComesFromTwoDiskettes) {
-  ScratchDirectory drive_a;
-  ScratchDirectory disk_c;
+  test_support::ScratchDirectory drive_a;
+  test_support::ScratchDirectory disk_c;
   WritePatchedInstaller(drive_a.path() / "INSTALL");
   const std::string first(100000, 'x');
   std::ofstream(drive_a.path() / "PARTS.SI", std::ios::binary)
@@ -120,10 +101,7 @@ TEST(InstallDiskette, ASplitFileComesFromTwoDiskettes) {
   fs::remove(drive_a.path() / "PART.1");
   std::ofstream(drive_a.path() / "PART.2", std::ios::binary) << "second";
   ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
-  session.SendKeys("Enter");
-  ASSERT_TRUE(session.WaitFor("Installation Complete - Press any key to continue")) << session.Screen();
-  session.SendKeys("Enter");
-  ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+  ASSERT_TRUE(test_support::FinishInstallation(session));
   EXPECT_EQ(Contents(disk_c.path() / "TAPE" / "WHOLE.DAT"), first + "second");
   EXPECT_FALSE(fs::exists(disk_c.path() / "TAPE" / "PART.1"));
   EXPECT_FALSE(fs::exists(disk_c.path() / "TAPE" / "PARTS.SI"));

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "tests/e2e/catalog_tape_fixture.h"
+#include "tests/support/installation_walk.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace e2e {
@@ -25,24 +27,6 @@ using test_support::ShellQuote;
 using test_support::TmuxSession;
 
 const fs::path kBuild = fs::path(VAULTIX_BUILD_DIR);
-
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "vaultix-installed-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The command run where the build tree's companions cannot be seen.
 std::string WithoutBuildCompanions(const fs::path& empty, const std::string& command) {
@@ -96,7 +80,7 @@ class InstalledPackage : public ::testing::Test {
     return tape;
   }
 
-  Scratch scratch_;
+  test_support::ScratchDirectory scratch_;
   fs::path empty_ = scratch_.path() / "empty";
   fs::path prefix_ = scratch_.path() / "prefix";
   fs::path disk_c_ = scratch_.path() / "c";
@@ -119,10 +103,7 @@ TEST_F(InstalledPackage, InstallsFromItsDisketteAndItsProgramsLogATape) {
     EXPECT_NE(session.Screen().find("from A: to"), std::string::npos) << session.Screen();
     session.SendKeys("Enter");
     ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("Installation Complete - Press any key to continue")) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+    ASSERT_TRUE(test_support::FinishInstallation(session));
   }
   const fs::path tape_dir = disk_c_ / "TAPE";
   const fs::path diskette = prefix_ / "share/vaultix/diskette";
@@ -156,7 +137,7 @@ TEST_F(InstalledPackage, InstallsFromItsDisketteAndItsProgramsLogATape) {
 }
 
 TEST(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUse) {
-  Scratch scratch;
+  test_support::ScratchDirectory scratch;
   const std::string cpack = "cd " + ShellQuote(kBuild.string()) + " && cpack -G DEB -B " +
                             ShellQuote(scratch.path().string()) + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cpack.c_str()), 0) << cpack;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/installation_walk.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -45,22 +47,6 @@ void ExpectOneEnterAndOneLeave(const std::string& bytes) {
   EXPECT_LT(bytes.find("\x1B[?1049h"), bytes.find("\x1B[?1049l"));
 }
 
-class Scratch {
- public:
-  Scratch() {
-    char pattern[] = "/tmp/vsXXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The command run under script(1), which records every byte the terminal gets.
 std::string Recorded(const fs::path& record, const std::string& command) {
   return "script -q -e -f -c " + ShellQuote(command) + " " + ShellQuote(record.string());
@@ -69,7 +55,7 @@ std::string Recorded(const fs::path& record, const std::string& command) {
 TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
   const fs::path diskette = fs::path(VAULTIX_BUILD_DIR) / "diskette";
   ASSERT_TRUE(fs::exists(diskette / "INSTALL.EXE"));
-  Scratch disk_c;
+  test_support::ScratchDirectory disk_c;
   const fs::path record = disk_c.path() / "typescript";
   {
     TmuxSession session(diskette.string(),
@@ -79,10 +65,7 @@ TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
     ASSERT_TRUE(session.WaitFor("IMPORTANT !!")) << session.Screen();
     session.SendKeys("Enter");
     ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("Installation Complete - Press any key to continue")) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+    ASSERT_TRUE(test_support::FinishInstallation(session));
   }
   ASSERT_TRUE(fs::exists(disk_c.path() / "TAPE" / "VAULTIX.EXE"));  // the copies ran
   ExpectOneEnterAndOneLeave(Contents(record));
@@ -91,7 +74,7 @@ TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
 // Every batch of the pass runs: the tape program's searches, the listing's copies and
 // removals, and the clean-up at the end.
 TEST(ScreenStream, AWholeLoggingPassStaysOnTheProgramsScreen) {
-  Scratch directory;
+  test_support::ScratchDirectory directory;
   const fs::path cms = directory.path() / "cms";
   fs::create_directories(cms / "DATA");
   std::ofstream(directory.path() / "VAULTIX.CFG", std::ios::binary) << cms.string() << "\r\n";
@@ -119,7 +102,7 @@ TEST(ScreenStream, AWholeLoggingPassStaysOnTheProgramsScreen) {
 }
 
 TEST(ScreenStream, ALoggingPassWithAWrongTapeStaysOnTheProgramsScreen) {
-  Scratch directory;
+  test_support::ScratchDirectory directory;
   fs::create_directories(directory.path() / "cms" / "DATA");
   std::ofstream(directory.path() / "VAULTIX.CFG", std::ios::binary)
       << (directory.path() / "cms").string() << "\r\n";

@@ -73,7 +73,7 @@ const CommandCase kCases[] = {
      "A.TXT\r\nContent of destination lost before copy\r\n" + kOneCopied, {{"A.TXT", "a"}, {"B.TXT", "a\x1a"}}},
     // Each word after the one path is refused before anything is touched: a path
     // with a blank is two words, as DOS has no way to write one.
-    {"del takes one file specification",
+    {"del takes one path",
      {{"bk/KEEP.TXT", "k"}, {"sp", "s"}, {"bk ace/CMS/DATA/X.TXT", "x"}, {"ace/CMS/DATA/Y.TXT", "y"}, {"Y.ANS", "y\r\n"}},
      "DEL C:\\bk ace\\CMS\\DATA\\*.TXT < Y.ANS\r\nDEL sp bk < Y.ANS\r\nERASE sp,bk < Y.ANS\r\n"
      "DEL \"C:\\bk ace\\CMS\\DATA\\X.TXT\"",
