@@ -29,8 +29,6 @@ class ConsoleBackend {
   // The display cannot show the screen now (the terminal is too small): keys wait,
   // unread, until it can.
   virtual bool HoldsInput() const { return false; }
-  virtual void Suspend() = 0;
-  virtual void Resume() = 0;
   // Leaves the display for good: the last screen stays as text, then the report
   // line when there is one.
   virtual void Finish(std::string_view report) = 0;

@@ -40,8 +40,6 @@ class HeadlessBackend : public ConsoleBackend {
   void DiscardInput() override {}
   void Bell() override { ++bell_count; }
   bool ReportsMouse() const override { return true; }
-  void Suspend() override {}
-  void Resume() override {}
   void Finish(std::string_view /*report*/) override {}
 };
 

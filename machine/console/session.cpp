@@ -74,10 +74,6 @@ void NoteVideoWrite(unsigned cells) {
   if (ClockMilliseconds() - changed_since_ms >= kLongestUndrawn) Refresh();
 }
 
-void SuspendScreen() { Backend().Suspend(); }
-
-void ResumeScreen() { Backend().Resume(); }
-
 void EndProgram(int exit_code) { End(exit_code, ""); }
 
 // noinline keeps the caller's return address the one of the code that failed.

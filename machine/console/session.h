@@ -18,10 +18,6 @@ void Refresh();
 // still shows its progress, while a screen built in one go is drawn once, whole.
 void NoteVideoWrite(unsigned cells = 1);
 
-// Leaves full-screen mode for a child program and comes back, redrawing everything.
-void SuspendScreen();
-void ResumeScreen();
-
 // Ends the program: the terminal leaves full-screen mode with the last screen left
 // readable on it, then the process exits. Headless, it throws ProgramEnded instead.
 [[noreturn]] void EndProgram(int exit_code);

@@ -81,7 +81,7 @@ class TerminalBackend : public ConsoleBackend {
   bool IsHeadless() const override { return false; }
 
   void Draw() override {
-    if (suspended_ || finished_) return;
+    if (finished_) return;
     if (DrainResizeSignals()) NoteResize();
     if (TooSmall()) {
       ShowSmallNotice();
@@ -103,7 +103,7 @@ class TerminalBackend : public ConsoleBackend {
   // While the small-terminal notice hides the screen, what is typed stays undecoded
   // until the screen is back: nobody acts on keys without seeing what they do.
   void Collect(int real_ms, InputWanted /*wanted*/) override {
-    if (suspended_ || finished_) return;
+    if (finished_) return;
     if (WaitReadable(real_ms)) ReadAvailable();
     if (HoldsInput()) return;
     if (!pending_bytes_.empty()) {
@@ -129,29 +129,16 @@ class TerminalBackend : public ConsoleBackend {
   void ReportMouseMotion(bool on) override {
     if (on == motion_reports_) return;
     motion_reports_ = on;
-    if (suspended_ || finished_ || !caps_.lists_mouse) return;
+    if (finished_ || !caps_.lists_mouse) return;
     Write(on ? kMotionOn : kMotionOff);
     Flush();
   }
 
-  bool HoldsInput() const override { return !suspended_ && !finished_ && TooSmall(); }
-
-  void Suspend() override {
-    if (suspended_ || finished_) return;
-    LeaveScreen();
-    suspended_ = true;
-  }
-
-  void Resume() override {
-    if (!suspended_ || finished_) return;
-    suspended_ = false;
-    EnterScreen();
-    Draw();
-  }
+  bool HoldsInput() const override { return !finished_ && TooSmall(); }
 
   void Finish(std::string_view report) override {
     if (finished_) return;
-    if (!suspended_) LeaveScreen();
+    LeaveScreen();
     finished_ = true;
     const std::string text = ScreenAsText(Video());
     Write(caps_.enter_screen.empty() ? TextOverFrame(text) : text);
@@ -304,7 +291,7 @@ class TerminalBackend : public ConsoleBackend {
   ScreenPainter painter_;
   std::string pending_bytes_, output_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
-  bool notice_shown_ = false, suspended_ = false, finished_ = false, motion_reports_ = false;
+  bool notice_shown_ = false, finished_ = false, motion_reports_ = false;
 };
 
 void Start(int input_fd, int output_fd, const std::string& terminal_type) {

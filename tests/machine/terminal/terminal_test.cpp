@@ -293,22 +293,5 @@ TEST_F(Terminal, TheClockRunsFasterByTheSpeedFactor) {
   SetClockSpeed(0);
 }
 
-TEST_F(Terminal, SuspendLeavesTheScreenAndResumeRedrawsAll) {
-  Start();
-  WriteText(1, 1, "Before the child");
-  Paint();
-  SuspendScreen();
-  const std::string left = pty_->Take();
-  EXPECT_NE(left.find("\x1B[?1049l"), std::string::npos);
-  EXPECT_NE(left.find("\x1B[?1000l"), std::string::npos);
-  Refresh();
-  EXPECT_EQ(pty_->Take(), "");  // nothing drawn while a child owns the terminal
-  ResumeScreen();
-  const std::string back = pty_->Take();
-  EXPECT_NE(back.find("\x1B[?1049h"), std::string::npos);
-  EXPECT_NE(StripSequences(back).find("Before the child"), std::string::npos);
-  EXPECT_EQ(Utf8Length(StripSequences(back)), 2000u);
-}
-
 }  // namespace
 }  // namespace machine
