@@ -33,7 +33,9 @@ class SwapRunTest : public ::testing::Test {
     for (char drive = 'A'; drive <= 'Z'; ++drive) {
       unsetenv((std::string("DOS_DRIVE_") + drive).c_str());
     }
-    char pattern[] = "/tmp/swap-run-XXXXXX";
+    // A valid DOS name: an alias would be renumbered as parallel tests add and
+    // remove their own directories beside it.
+    char pattern[] = "/tmp/vsXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;
     machine::dos::ResetDrives();

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 namespace companions_test {
 
 struct ProgramRun {
@@ -68,23 +70,7 @@ inline ProgramRun RunProgram(const std::filesystem::path& directory, const std::
   return run;
 }
 
-// A fresh directory under the system's temporary directory, removed at the end.
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaultix-companion-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A fresh directory with a DOS name under /tmp, removed at the end.
+using TempDirectory = test_support::ScratchDirectory;
 
 }  // namespace companions_test

@@ -21,8 +21,10 @@ class RunWithHandlesTest : public ChildTest {
   void SetUp() override {
     ChildTest::SetUp();
     previous_directory_ = fs::current_path();
-    directory_ = fs::temp_directory_path() / ("RWH" + std::to_string(::getpid()));
-    fs::create_directories(directory_);
+    // A valid DOS name: an alias would be renumbered as parallel tests add and
+    // remove their own directories beside it.
+    std::string pattern = "/tmp/vwXXXXXX";
+    directory_ = mkdtemp(pattern.data());
   }
   void TearDown() override {
     fs::current_path(previous_directory_);
