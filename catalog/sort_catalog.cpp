@@ -30,20 +30,60 @@ constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
-// A count right-aligned in a field of width (0: its own length), formatted on the
-// stack: the reading and writing loops draw one for every record.
-void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
-  std::array<char, 10> digits{};
-  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  const auto size = static_cast<std::size_t>(end - digits.data());
-  std::array<char, 16> text{};
-  const std::size_t pad = width > size ? width - size : 0;
-  std::fill_n(text.begin(), pad, ' ');
-  std::copy(static_cast<const char*>(digits.data()), end, text.data() + pad);
-  Progress(x, y, std::string_view(text.data(), pad + size));
-}
+// A count right-aligned in a field of width (0: its own length), drawn for every
+// record of the reading and writing loops. Counting up by one changes only the last
+// digits, so only the characters that differ from the text already shown are
+// written: the screen holds the same text after every step as if it were all drawn.
+class ProgressCount {
+ public:
+  ProgressCount(int x, int y, std::size_t width = 0) : x_(x), y_(y), width_(width) {}
+
+  void Show(uint32_t value) {
+    if (size_ > 0 && value == value_ + 1 && CountUp()) {
+      value_ = value;
+      return;
+    }
+    value_ = value;
+    std::array<char, 10> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    const std::size_t pad = width_ > length ? width_ - length : 0;
+    std::fill_n(text_.begin(), pad, ' ');
+    std::copy(static_cast<const char*>(digits.data()), end, text_.data() + pad);
+    size_ = pad + length;
+    Draw(0);
+  }
+
+ private:
+  // Adds one to the text in place and draws what changed; false when the number
+  // needs one more character than the text has.
+  bool CountUp() {
+    std::size_t at = size_;
+    while (at > 0 && text_[at - 1] == '9') text_[--at] = '0';
+    if (at > 0 && text_[at - 1] == ' ') {
+      text_[at - 1] = '1';
+    } else if (at > 0) {
+      ++text_[at - 1];
+    } else {
+      return false;
+    }
+    Draw(at - 1);
+    return true;
+  }
+
+  void Draw(std::size_t from) {
+    Progress(x_ + static_cast<int>(from), y_, std::string_view(text_.data() + from, size_ - from));
+  }
+
+  int x_, y_;
+  std::size_t width_;
+  std::array<char, 16> text_{};
+  std::size_t size_ = 0;
+  uint32_t value_ = 0;
+};
 
 constexpr uint32_t kRecordsPerWrite = 1024;
+constexpr uint32_t kFetchAhead = 16;
 
 // The data file's records as read whole. Whether each has a description is kept
 // apart as well: the duplicate rule asks it in the order of the names, which would
@@ -62,6 +102,9 @@ class Records {
                                                         kCatalogRecordSize);
   }
   std::string_view Name(uint32_t k) const { return TextIn(Bytes(k).subspan(kNameOffset), kNameRoom); }
+  void Prefetch(uint32_t k) const {
+    if (k < Count()) __builtin_prefetch(bytes_.data() + std::size_t{k} * kCatalogRecordSize);
+  }
   bool HasDescription(uint32_t k) const { return k < described_.size() && described_[k]; }
 
  private:
@@ -71,10 +114,11 @@ class Records {
 
 void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
+  ProgressCount count(46, 16);
   for (uint32_t k = 0; k < records.Count(); ++k) {
     SetEntryName(table[k], records.Name(k));
-    table[k].record = static_cast<uint16_t>(k);
-    ProgressCount(46, 16, k + 1);
+    SetEntryRecord(table[k], static_cast<uint16_t>(k));
+    count.Show(k + 1);
   }
 }
 
@@ -85,11 +129,11 @@ bool SortNames(SortTable& table) {
   Progress(13, 22, "Shell-Sort Gap: ");
   SortProgress progress;
   progress.pass_started = [](uint16_t pass, uint32_t gap) {
-    ProgressCount(30, 20, pass, 5);
-    ProgressCount(30, 22, gap, 5);
+    ProgressCount(30, 20, 5).Show(pass);
+    ProgressCount(30, 22, 5).Show(gap);
   };
   progress.pass_ended = [](uint16_t swaps) {
-    ProgressCount(30, 21, swaps, 6);
+    ProgressCount(30, 21, 6).Show(swaps);
   };
   return ShellSort(table, progress);
 }
@@ -105,11 +149,16 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   Progress(13, 19, "Writing Sort back to Disk");
   std::vector<uint8_t> block(kRecordsPerWrite * kCatalogRecordSize);
   std::size_t filled = 0;
+  ProgressCount count(30, 20, 5);
   for (uint32_t k = 0; k < table.Count(); ++k) {
-    ProgressCount(30, 20, k, 5);
-    if (IsDropped(table[k]) || table[k].record >= records.Count()) continue;
+    count.Show(k);
+    // The records are taken in the order of the names, all over the file's bytes:
+    // asking for one some entries ahead lets it arrive while the others are copied.
+    if (k + kFetchAhead < table.Count()) records.Prefetch(EntryRecord(table[k + kFetchAhead]));
+    const uint16_t record = EntryRecord(table[k]);
+    if (IsDropped(table[k]) || record >= records.Count()) continue;
     // The entry holds the record's own name, so the record goes back as it was read.
-    std::memcpy(block.data() + filled, records.Bytes(table[k].record).data(), kCatalogRecordSize);
+    std::memcpy(block.data() + filled, records.Bytes(record).data(), kCatalogRecordSize);
     filled += kCatalogRecordSize;
     if (filled == block.size()) {
       sorted.WriteMany(block);
