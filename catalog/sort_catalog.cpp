@@ -30,57 +30,24 @@ constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
-// A count right-aligned in a field of width (0: its own length), drawn for every
-// record of the reading and writing loops. Counting up by one changes only the last
-// digits, so only the characters that differ from the text already shown are
-// written: the screen holds the same text after every step as if it were all drawn.
-class ProgressCount {
- public:
-  ProgressCount(int x, int y, std::size_t width = 0) : x_(x), y_(y), width_(width) {}
+// A count right-aligned in a field of width (0: its own length).
+void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
+  std::array<char, 10> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const auto size = static_cast<std::size_t>(end - digits.data());
+  std::array<char, 16> text{};
+  const std::size_t pad = width > size ? width - size : 0;
+  std::fill_n(text.begin(), pad, ' ');
+  std::copy(static_cast<const char*>(digits.data()), end, text.data() + pad);
+  Progress(x, y, std::string_view(text.data(), pad + size));
+}
 
-  void Show(uint32_t value) {
-    if (size_ > 0 && value == value_ + 1 && CountUp()) {
-      value_ = value;
-      return;
-    }
-    value_ = value;
-    std::array<char, 10> digits{};
-    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    const auto length = static_cast<std::size_t>(end - digits.data());
-    const std::size_t pad = width_ > length ? width_ - length : 0;
-    std::fill_n(text_.begin(), pad, ' ');
-    std::copy(static_cast<const char*>(digits.data()), end, text_.data() + pad);
-    size_ = pad + length;
-    Draw(0);
-  }
-
- private:
-  // Adds one to the text in place and draws what changed; false when the number
-  // needs one more character than the text has.
-  bool CountUp() {
-    std::size_t at = size_;
-    while (at > 0 && text_[at - 1] == '9') text_[--at] = '0';
-    if (at > 0 && text_[at - 1] == ' ') {
-      text_[at - 1] = '1';
-    } else if (at > 0) {
-      ++text_[at - 1];
-    } else {
-      return false;
-    }
-    Draw(at - 1);
-    return true;
-  }
-
-  void Draw(std::size_t from) {
-    Progress(x_ + static_cast<int>(from), y_, std::string_view(text_.data() + from, size_ - from));
-  }
-
-  int x_, y_;
-  std::size_t width_;
-  std::array<char, 16> text_{};
-  std::size_t size_ = 0;
-  uint32_t value_ = 0;
-};
+// The record counts of the reading and writing loops are put into video memory for
+// every 64th record and for the last. The screen is drawn from video memory only
+// while the program writes to it or waits, never in between, so every drawing of
+// the box shows the count of the record at hand, and the last one the final count.
+constexpr uint32_t kRecordsPerCount = 64;
+bool CountDue(uint32_t k, uint32_t count) { return k % kRecordsPerCount == 0 || k + 1 == count; }
 
 constexpr uint32_t kRecordsPerWrite = 1024;
 constexpr uint32_t kFetchAhead = 16;
@@ -114,11 +81,10 @@ class Records {
 
 void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
-  ProgressCount count(46, 16);
   for (uint32_t k = 0; k < records.Count(); ++k) {
     SetEntryName(table[k], records.Name(k));
     SetEntryRecord(table[k], static_cast<uint16_t>(k));
-    count.Show(k + 1);
+    if (CountDue(k, records.Count())) ProgressCount(46, 16, k + 1);
   }
 }
 
@@ -129,11 +95,11 @@ bool SortNames(SortTable& table) {
   Progress(13, 22, "Shell-Sort Gap: ");
   SortProgress progress;
   progress.pass_started = [](uint16_t pass, uint32_t gap) {
-    ProgressCount(30, 20, 5).Show(pass);
-    ProgressCount(30, 22, 5).Show(gap);
+    ProgressCount(30, 20, pass, 5);
+    ProgressCount(30, 22, gap, 5);
   };
   progress.pass_ended = [](uint16_t swaps) {
-    ProgressCount(30, 21, 6).Show(swaps);
+    ProgressCount(30, 21, swaps, 6);
   };
   return ShellSort(table, progress);
 }
@@ -149,9 +115,8 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   Progress(13, 19, "Writing Sort back to Disk");
   std::vector<uint8_t> block(kRecordsPerWrite * kCatalogRecordSize);
   std::size_t filled = 0;
-  ProgressCount count(30, 20, 5);
   for (uint32_t k = 0; k < table.Count(); ++k) {
-    count.Show(k);
+    if (CountDue(k, table.Count())) ProgressCount(30, 20, k, 5);
     // The records are taken in the order of the names, all over the file's bytes:
     // asking for one some entries ahead lets it arrive while the others are copied.
     if (k + kFetchAhead < table.Count()) records.Prefetch(EntryRecord(table[k + kFetchAhead]));

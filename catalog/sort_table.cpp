@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "catalog/records.h"
@@ -11,10 +13,11 @@ namespace {
 
 constexpr uint64_t kRecordBits = 0xFFFF;
 
-// Characters [from, from + count) of a zero-padded name as one big-endian number.
-uint64_t BigEndian(const std::array<uint8_t, kNameRoom>& characters, std::size_t from, std::size_t count) {
+// Eight characters of a zero-padded name as one big-endian number.
+uint64_t BigEndian(const std::array<uint8_t, 16>& characters, std::size_t from) {
   uint64_t number = 0;
-  for (std::size_t i = 0; i < count; ++i) number = number << 8 | characters[from + i];
+  std::memcpy(&number, characters.data() + from, sizeof number);
+  if constexpr (std::endian::native == std::endian::little) number = __builtin_bswap64(number);
   return number;
 }
 
@@ -42,10 +45,10 @@ bool SameName(const SortEntry& a, const SortEntry& b) {
 
 void SetEntryName(SortEntry& entry, std::string_view name) {
   const std::size_t length = std::min(name.size(), kNameRoom);
-  std::array<uint8_t, kNameRoom> characters{};
-  std::copy_n(name.begin(), length, characters.begin());
-  entry.head = BigEndian(characters, 0, 8);
-  entry.tail = BigEndian(characters, 8, 4) << 32 | uint64_t{length} << 16 | (entry.tail & kRecordBits);
+  std::array<uint8_t, 16> characters{};  // 12 and zeros for reading 8 at a time
+  std::memcpy(characters.data(), name.data(), length);
+  entry.head = BigEndian(characters, 0);
+  entry.tail = (BigEndian(characters, 8) & ~uint64_t{0xFFFFFFFF}) | uint64_t{length} << 16 | (entry.tail & kRecordBits);
 }
 
 void SetEntryRecord(SortEntry& entry, uint16_t record) { entry.tail = (entry.tail & ~kRecordBits) | record; }
