@@ -1,7 +1,6 @@
 #include "catalog/record_file.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "machine/console/session.h"
 
@@ -112,14 +111,16 @@ void RecordFile::ReadNext(std::span<uint8_t> record) {
   std::copy(bytes.begin(), bytes.end(), record.begin());
 }
 
-dos::WholeFile RecordFile::ReadAll() {
-  if (handle_ < 0) Fail(dos::Error::FileNotOpen);
-  dos::Outcome<dos::WholeFile> all = dos::ReadWhole(handle_, count_ * record_length_);
-  if (!all.ok()) Fail(all.error);
+std::vector<uint8_t> RecordFile::ReadAll() {
+  SeekRecord(0);
+  PlaceHandle();
+  std::vector<uint8_t> records(static_cast<std::size_t>(count_) * record_length_);
+  const dos::Outcome<uint32_t> got = dos::Read(handle_, records);
+  if (!got.ok()) Fail(got.error);
+  if (got.value != records.size()) Fail(dos::Error::DiskReadError);
   position_ = count_;
   handle_record_ = count_;
-  ahead_count_ = 0;
-  return std::move(all.value);
+  return records;
 }
 
 void RecordFile::WriteHere(std::span<const uint8_t> record) { WriteMany(record.first(record_length_)); }

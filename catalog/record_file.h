@@ -46,7 +46,7 @@ class RecordFile {
   // The next record's bytes where they were read to: valid until the next call.
   std::span<const uint8_t> ReadNextBytes();
   // Every whole record from the first, in one read; the position is then the end.
-  machine::dos::WholeFile ReadAll();
+  std::vector<uint8_t> ReadAll();
   void WriteHere(std::span<const uint8_t> record);  // at the end this appends
   // Whole records, one after the other from the position, in one write.
   void WriteMany(std::span<const uint8_t> records);

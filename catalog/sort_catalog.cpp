@@ -57,7 +57,7 @@ constexpr uint32_t kFetchAhead = 16;
 // otherwise reach into the records at random.
 class Records {
  public:
-  explicit Records(machine::dos::WholeFile file) : file_(std::move(file)), bytes_(file_.Bytes()) {
+  explicit Records(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
     described_.resize(Count());
     for (uint32_t k = 0; k < Count(); ++k) {
       described_[k] = !TextIn(Bytes(k).subspan(kDescriptionOffset), kDescriptionRoom).empty();
@@ -75,8 +75,7 @@ class Records {
   bool HasDescription(uint32_t k) const { return k < described_.size() && described_[k]; }
 
  private:
-  machine::dos::WholeFile file_;
-  std::span<const uint8_t> bytes_;
+  std::vector<uint8_t> bytes_;
   std::vector<bool> described_;
 };
 

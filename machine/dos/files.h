@@ -64,27 +64,6 @@ Outcome<Handle> Duplicate(Handle handle);
 Error ForceDuplicate(Handle handle, Handle target);
 Error Commit(Handle handle);        // INT 21h 68h: what was written is on the disk
 
-// The first bytes of an open file, read whole in one step; the handle's position is
-// then their end. A regular host file's bytes are mapped from its pages instead of
-// copied, so that a large file read whole costs no copy and no fresh memory; they
-// stay valid after the handle is closed and the file renamed or deleted.
-class WholeFile {
- public:
-  WholeFile() = default;
-  WholeFile(WholeFile&& other) noexcept;
-  WholeFile& operator=(WholeFile&& other) noexcept;
-  ~WholeFile();
-  std::span<const uint8_t> Bytes() const { return mapped_ ? std::span(mapped_, size_) : std::span(copy_); }
-
- private:
-  friend Outcome<WholeFile> ReadWhole(Handle handle, uint32_t size);
-  const uint8_t* mapped_ = nullptr;
-  std::size_t size_ = 0;
-  std::vector<uint8_t> copy_;  // where the file could not be mapped
-};
-// DiskReadError when the file holds fewer than size bytes.
-Outcome<WholeFile> ReadWhole(Handle handle, uint32_t size);
-
 // Names.
 Error Delete(std::string_view path);
 Error Rename(std::string_view from, std::string_view to);

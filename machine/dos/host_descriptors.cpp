@@ -1,6 +1,5 @@
 // The host calls on descriptors and entries behind host_fs.h.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,16 +76,6 @@ Error DropWritePermission(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FromErrno(errno);
   return ResultOf(::fchmod(fd, st.st_mode & ~static_cast<mode_t>(0222)));
-}
-
-Outcome<const uint8_t*> MapDescriptor(int fd, std::size_t size) {
-  void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  if (bytes == MAP_FAILED) return FromErrno(errno);
-  return static_cast<const uint8_t*>(bytes);
-}
-
-void Unmap(const uint8_t* bytes, std::size_t size) {
-  ::munmap(const_cast<uint8_t*>(bytes), size);  // NOLINT: munmap takes the address as mapped
 }
 
 Error SyncDescriptor(int fd) { return ResultOf(::fsync(fd)); }

@@ -77,10 +77,6 @@ struct DescriptorInfo {
 Outcome<DescriptorInfo> InspectDescriptor(int fd);
 Error SetModificationTime(int fd, std::time_t modified);  // the access time stays
 Error DropWritePermission(int fd);
-// The first size bytes of a regular file, mapped read-only and brought in at once;
-// Unmap gives them back. The mapping outlives the descriptor.
-Outcome<const uint8_t*> MapDescriptor(int fd, std::size_t size);
-void Unmap(const uint8_t* bytes, std::size_t size);
 // The file's data, or the directory holding the path's entry, on the disk.
 Error SyncDescriptor(int fd);
 Error SyncDirectoryHolding(const std::string& path);

@@ -116,8 +116,7 @@ TEST(RecordFile, RecordsReadInOrderOrAnywhereAreTheOnesAskedFor) {
   EXPECT_EQ(data.Read().size, 3000);
   EXPECT_EQ(data.Read().size, -1) << "a write is seen by the next read";
   EXPECT_EQ(data.Read().size, 3002);
-  const machine::dos::WholeFile whole = data.ReadAll();
-  const std::span<const uint8_t> all = whole.Bytes();
+  const std::vector<uint8_t> all = data.ReadAll();
   EXPECT_TRUE(data.AtEnd());
   ASSERT_EQ(all.size(), bytes.size());
   EXPECT_EQ(DecodeCatalogRecord(std::span<const uint8_t, kCatalogRecordSize>(all.data() + 3001 * kCatalogRecordSize,

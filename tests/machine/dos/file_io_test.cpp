@@ -89,34 +89,6 @@ TEST_F(FileIo, WritesSeeksAndReadsBack) {
   EXPECT_EQ(HostContents("DATA.DTA"), "hello world");
 }
 
-// Read whole from a file (mapped) and from a device (copied): the bytes from the
-// start whatever the position, the position then their end, and the bytes kept
-// after the handle is closed and the file deleted.
-TEST_F(FileIo, ReadWholeGivesTheFirstBytesAndOutlivesTheFile) {
-  Outcome<Handle> handle = Create("DATA.DTA");
-  ASSERT_TRUE(handle.ok());
-  ASSERT_EQ(Write(handle.value, Bytes("hello world")).value, 11u);
-  Outcome<WholeFile> whole = ReadWhole(handle.value, 5);
-  ASSERT_TRUE(whole.ok());
-  EXPECT_EQ(Seek(handle.value, 0, Origin::kCurrent).value, 5u);
-  EXPECT_EQ(ReadWhole(handle.value, 12).error, Error::DiskReadError) << "more than the file holds";
-  EXPECT_TRUE(ReadWhole(handle.value, 0).ok());
-  EXPECT_EQ(Close(handle.value), Error::None);
-  EXPECT_EQ(Delete("DATA.DTA"), Error::None);
-  const WholeFile moved = std::move(whole.value);
-  EXPECT_EQ(std::string(moved.Bytes().begin(), moved.Bytes().end()), "hello");
-
-  Outcome<Handle> null = Open("NUL", OpenMode(kRead, kDenyNone));
-  ASSERT_TRUE(null.ok());
-  EXPECT_EQ(ReadWhole(null.value, 1).error, Error::DiskReadError) << "the null device holds nothing";
-  EXPECT_TRUE(ReadWhole(null.value, 0).value.Bytes().empty());
-  Outcome<Handle> write_only = Open("NUL", OpenMode(kWrite, kDenyNone));
-  ASSERT_TRUE(write_only.ok());
-  EXPECT_EQ(ReadWhole(write_only.value, 0).error, Error::AccessDenied);
-  EXPECT_EQ(Close(null.value), Error::None);
-  EXPECT_EQ(Close(write_only.value), Error::None);
-}
-
 TEST_F(FileIo, AnEmptyWriteTruncatesAtThePosition) {
   MakeFile("CUT.TXT", "0123456789");
   Outcome<Handle> handle = Open("cut.txt", OpenMode(kReadWrite, kDenyNone));
