@@ -30,8 +30,7 @@ constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
-// A count right-aligned in a field of width (0: its own length), formatted on the
-// stack: the reading and writing loops draw one for every record.
+// A count right-aligned in a field of width (0: its own length).
 void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
   std::array<char, 10> digits{};
   const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
@@ -43,7 +42,15 @@ void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
   Progress(x, y, std::string_view(text.data(), pad + size));
 }
 
+// The record counts of the reading and writing loops are put into video memory for
+// every 64th record and for the last. The screen is drawn from video memory only
+// while the program writes to it or waits, never in between, so every drawing of
+// the box shows the count of the record at hand, and the last one the final count.
+constexpr uint32_t kRecordsPerCount = 64;
+bool CountDue(uint32_t k, uint32_t count) { return k % kRecordsPerCount == 0 || k + 1 == count; }
+
 constexpr uint32_t kRecordsPerWrite = 1024;
+constexpr uint32_t kFetchAhead = 16;
 
 // The data file's records as read whole. Whether each has a description is kept
 // apart as well: the duplicate rule asks it in the order of the names, which would
@@ -62,6 +69,9 @@ class Records {
                                                         kCatalogRecordSize);
   }
   std::string_view Name(uint32_t k) const { return TextIn(Bytes(k).subspan(kNameOffset), kNameRoom); }
+  void Prefetch(uint32_t k) const {
+    if (k < Count()) __builtin_prefetch(bytes_.data() + std::size_t{k} * kCatalogRecordSize);
+  }
   bool HasDescription(uint32_t k) const { return k < described_.size() && described_[k]; }
 
  private:
@@ -73,8 +83,8 @@ void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
   for (uint32_t k = 0; k < records.Count(); ++k) {
     SetEntryName(table[k], records.Name(k));
-    table[k].record = static_cast<uint16_t>(k);
-    ProgressCount(46, 16, k + 1);
+    SetEntryRecord(table[k], static_cast<uint16_t>(k));
+    if (CountDue(k, records.Count())) ProgressCount(46, 16, k + 1);
   }
 }
 
@@ -106,10 +116,14 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   std::vector<uint8_t> block(kRecordsPerWrite * kCatalogRecordSize);
   std::size_t filled = 0;
   for (uint32_t k = 0; k < table.Count(); ++k) {
-    ProgressCount(30, 20, k, 5);
-    if (IsDropped(table[k]) || table[k].record >= records.Count()) continue;
+    if (CountDue(k, table.Count())) ProgressCount(30, 20, k, 5);
+    // The records are taken in the order of the names, all over the file's bytes:
+    // asking for one some entries ahead lets it arrive while the others are copied.
+    if (k + kFetchAhead < table.Count()) records.Prefetch(EntryRecord(table[k + kFetchAhead]));
+    const uint16_t record = EntryRecord(table[k]);
+    if (IsDropped(table[k]) || record >= records.Count()) continue;
     // The entry holds the record's own name, so the record goes back as it was read.
-    std::memcpy(block.data() + filled, records.Bytes(table[k].record).data(), kCatalogRecordSize);
+    std::memcpy(block.data() + filled, records.Bytes(record).data(), kCatalogRecordSize);
     filled += kCatalogRecordSize;
     if (filled == block.size()) {
       sorted.WriteMany(block);

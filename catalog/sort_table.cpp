@@ -1,6 +1,7 @@
 #include "catalog/sort_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -8,76 +9,76 @@
 #include "catalog/records.h"
 
 namespace catalog {
-
-void SetEntryName(SortEntry& entry, std::string_view name) {
-  const std::size_t length = std::min(name.size(), kNameRoom);
-  entry.name.fill(0);
-  entry.name[0] = static_cast<uint8_t>(length);
-  std::copy_n(name.begin(), length, entry.name.begin() + 1);
-}
-
 namespace {
 
-// The characters from `at` as one big-endian number, so that comparing numbers
-// compares the bytes in order as unsigned.
-uint64_t Characters8(const SortEntry& entry, std::size_t at) {
-  uint64_t word = 0;
-  std::memcpy(&word, entry.name.data() + at, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+constexpr uint64_t kRecordBits = 0xFFFF;
+
+// Eight characters of a zero-padded name as one big-endian number.
+uint64_t BigEndian(const std::array<uint8_t, 16>& characters, std::size_t from) {
+  uint64_t number = 0;
+  std::memcpy(&number, characters.data() + from, sizeof number);
+  if constexpr (std::endian::native == std::endian::little) number = __builtin_bswap64(number);
+  return number;
 }
 
-uint32_t Characters4(const SortEntry& entry, std::size_t at) {
-  uint32_t word = 0;
-  std::memcpy(&word, entry.name.data() + at, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
-  return word;
+// The first eight characters decide nearly every comparison; the rest of the
+// name and its length, above the record number, decide the others.
+bool Greater(const SortEntry& a, const SortEntry& b) {
+  if (a.head != b.head) return a.head > b.head;
+  return a.tail >> 16 > b.tail >> 16;
+}
+
+const SortEntry& DeletedEntry() {
+  static const SortEntry deleted = [] {
+    SortEntry entry;
+    SetEntryName(entry, kDeletedName);
+    return entry;
+  }();
+  return deleted;
+}
+
+bool SameName(const SortEntry& a, const SortEntry& b) {
+  return a.head == b.head && (a.tail & ~kRecordBits) == (b.tail & ~kRecordBits);
 }
 
 }  // namespace
 
+void SetEntryName(SortEntry& entry, std::string_view name) {
+  const std::size_t length = std::min(name.size(), kNameRoom);
+  std::array<uint8_t, 16> characters{};  // 12 and zeros for reading 8 at a time
+  std::memcpy(characters.data(), name.data(), length);
+  entry.head = BigEndian(characters, 0);
+  entry.tail = (BigEndian(characters, 8) & ~uint64_t{0xFFFFFFFF}) | uint64_t{length} << 16 | (entry.tail & kRecordBits);
+}
+
+void SetEntryRecord(SortEntry& entry, uint16_t record) { entry.tail = (entry.tail & ~kRecordBits) | record; }
+
 std::string EntryName(const SortEntry& entry) {
-  return std::string(entry.name.begin() + 1, entry.name.begin() + 1 + entry.name[0]);
+  std::string name;
+  for (int shift = 56; shift >= 0; shift -= 8) name += static_cast<char>(entry.head >> shift);
+  for (int shift = 56; shift >= 32; shift -= 8) name += static_cast<char>(entry.tail >> shift);
+  name.resize(entry.tail >> 16 & 0xFF);
+  return name;
 }
 
-// The characters past a name's length are zero, so the first difference in all 12
-// is the first difference of the names, or the shorter name's end when it is the
-// other's prefix, where the longer name holds a character above zero; with all 12
-// equal, the shorter name is the prefix of the other and comes first.
+uint16_t EntryRecord(const SortEntry& entry) { return static_cast<uint16_t>(entry.tail & kRecordBits); }
+
 int CompareNames(const SortEntry& a, const SortEntry& b) {
-  const uint64_t a_head = Characters8(a, 1), b_head = Characters8(b, 1);
-  if (a_head != b_head) return a_head < b_head ? -1 : 1;
-  const uint32_t a_tail = Characters4(a, 9), b_tail = Characters4(b, 9);
-  if (a_tail != b_tail) return a_tail < b_tail ? -1 : 1;
-  if (a.name[0] == b.name[0]) return 0;
-  return a.name[0] < b.name[0] ? -1 : 1;
-}
-
-SortTable::SortTable(uint32_t count) : count_(count) {
-  for (uint32_t block = 0; block <= count / kSortBlockEntries; ++block) {
-    blocks_[block] = std::make_unique<Block>();
-  }
+  if (Greater(a, b)) return 1;
+  return Greater(b, a) ? -1 : 0;
 }
 
 namespace {
 
-// Entries k and k + gap for k from 0 up, in stretches where both lie in one block
-// each, so that the entries are walked by pointer.
-uint16_t RunPass(SortTable& table, uint32_t gap) {
-  uint16_t swaps = 0;
-  const uint32_t last = table.Count() - gap;  // the pass compares k < last
-  for (uint32_t k = 0; k < last;) {
-    const uint32_t stretch = std::min({kSortBlockEntries - k % kSortBlockEntries,
-                                       kSortBlockEntries - (k + gap) % kSortBlockEntries, last - k});
-    SortEntry* low = &table[k];
-    SortEntry* high = &table[k + gap];
-    for (uint32_t i = 0; i < stretch; ++i) {
-      if (CompareNames(low[i], high[i]) > 0) {
-        std::swap(low[i], high[i]);
-        ++swaps;
-      }
-    }
-    k += stretch;
+// Entries k and k + gap for k from 0 up, walked by pointer.
+uint32_t RunPass(SortEntry* entries, uint32_t count, uint32_t gap) {
+  uint32_t swaps = 0;
+  SortEntry* high = entries + gap;
+  const uint32_t last = count - gap;  // the pass compares k < last
+  for (uint32_t k = 0; k < last; ++k) {
+    if (!Greater(entries[k], high[k])) continue;
+    std::swap(entries[k], high[k]);
+    ++swaps;
   }
   return swaps;
 }
@@ -87,15 +88,16 @@ uint16_t RunPass(SortTable& table, uint32_t gap) {
 bool ShellSort(SortTable& table, const SortProgress& progress) {
   uint16_t pass = 1;
   uint32_t gap = table.Count();
+  SortEntry* entries = table.Count() > 0 ? &table[0] : nullptr;
   for (;;) {
     gap /= 2;
-    uint16_t swaps = 0;
+    uint32_t swaps = 0;
     do {
       if (progress.pass_started) progress.pass_started(pass, gap);
       ++pass;
       if (gap == 0) return false;
-      swaps = RunPass(table, gap);
-      if (progress.pass_ended) progress.pass_ended(swaps);
+      swaps = RunPass(entries, table.Count(), gap);
+      if (progress.pass_ended) progress.pass_ended(static_cast<uint16_t>(swaps));
     } while (swaps != 0);
     if (gap == 1) return true;
   }
@@ -103,8 +105,8 @@ bool ShellSort(SortTable& table, const SortProgress& progress) {
 
 void MarkDuplicates(SortTable& table, const std::function<bool(uint16_t record)>& has_description) {
   for (uint32_t k = 0; k + 1 < table.Count(); ++k) {
-    if (CompareNames(table[k], table[k + 1]) != 0) continue;
-    if (has_description(table[k].record)) {
+    if (!SameName(table[k], table[k + 1])) continue;
+    if (has_description(EntryRecord(table[k]))) {
       SetEntryName(table[k + 1], kDeletedName);
     } else {
       SetEntryName(table[k], kDeletedName);
@@ -113,7 +115,7 @@ void MarkDuplicates(SortTable& table, const std::function<bool(uint16_t record)>
 }
 
 bool IsDropped(const SortEntry& entry) {
-  return entry.name[0] == 0 || EntryName(entry) == kDeletedName;
+  return (entry.tail >> 16 & 0xFF) == 0 || SameName(entry, DeletedEntry());
 }
 
 }  // namespace catalog

@@ -1,46 +1,46 @@
-// The sort's table of names: one 15-byte entry per data record (its name as length
-// byte and 12 characters, and its record number), in blocks of 1000 entries reached
-// through 26 block pointers, sorted by a Shell sort of repeated passes per gap, and
-// the duplicate rule that marks all but one record of each name for removal.
+// The sort's table of names: one entry per data record (its name, at most 12
+// characters, and its record number), sorted by a Shell sort of repeated passes per
+// gap, and the duplicate rule that marks all but one record of each name for removal.
+//
+// An entry holds its name as two numbers that order as the names do, so that a
+// comparison is two number comparisons and an exchange moves 16 aligned bytes: `head`
+// is characters 1-8 big-endian; `tail` holds characters 9-12 big-endian in its top
+// 32 bits, the length in bits 16-23 and the record number in the low 16 bits, which
+// take no part in the order. Characters past the length are zero, so a name that is
+// a prefix of another comes first.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace catalog {
 
-constexpr uint32_t kSortBlockEntries = 1000;
-constexpr uint32_t kSortBlockCount = 26;
-constexpr uint32_t kSortCapacity = kSortBlockEntries * kSortBlockCount - 1;  // 25,999
+constexpr uint32_t kSortCapacity = 25999;
 
 struct SortEntry {
-  std::array<uint8_t, 13> name{};  // length byte and 12 characters, zero past the length
-  uint16_t record = 0;
+  uint64_t head = 0;
+  uint64_t tail = 0;
 };
 
 void SetEntryName(SortEntry& entry, std::string_view name);  // cut to 12 characters
+void SetEntryRecord(SortEntry& entry, uint16_t record);
 std::string EntryName(const SortEntry& entry);
+uint16_t EntryRecord(const SortEntry& entry);
 // Character by character as unsigned bytes; a prefix comes first.
 int CompareNames(const SortEntry& a, const SortEntry& b);
 
 class SortTable {
  public:
-  // Allocates blocks 0 to count div 1000, every name empty. count <= kSortCapacity.
-  explicit SortTable(uint32_t count);
-  uint32_t Count() const { return count_; }
-  SortEntry& operator[](uint32_t i) { return (*blocks_[i / kSortBlockEntries])[i % kSortBlockEntries]; }
-  const SortEntry& operator[](uint32_t i) const {
-    return (*blocks_[i / kSortBlockEntries])[i % kSortBlockEntries];
-  }
+  explicit SortTable(uint32_t count) : entries_(count) {}  // every name empty
+  uint32_t Count() const { return static_cast<uint32_t>(entries_.size()); }
+  SortEntry& operator[](uint32_t i) { return entries_[i]; }
+  const SortEntry& operator[](uint32_t i) const { return entries_[i]; }
 
  private:
-  using Block = std::array<SortEntry, kSortBlockEntries>;
-  uint32_t count_;
-  std::array<std::unique_ptr<Block>, kSortBlockCount> blocks_;
+  std::vector<SortEntry> entries_;
 };
 
 struct SortProgress {
@@ -49,8 +49,9 @@ struct SortProgress {
 };
 
 // Halves the gap from the count, repeating each gap's pass until it exchanges
-// nothing, down to gap 1. False when the gap is 0 at once (0 or 1 entry): nothing
-// to sort, the table untouched.
+// nothing, down to gap 1. A pass compares entries k and k + gap for k from 0 up and
+// exchanges them when the first name is greater. False when the gap is 0 at once
+// (0 or 1 entry): nothing to sort, the table untouched.
 bool ShellSort(SortTable& table, const SortProgress& progress = {});
 
 // For each pair of equal neighbours k, k + 1 in order: k + 1 is marked when the

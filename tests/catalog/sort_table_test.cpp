@@ -17,7 +17,7 @@ SortTable TableOf(const std::vector<std::string>& names) {
   SortTable table(static_cast<uint32_t>(names.size()));
   for (uint32_t k = 0; k < names.size(); ++k) {
     SetEntryName(table[k], names[k]);
-    table[k].record = static_cast<uint16_t>(k);
+    SetEntryRecord(table[k], static_cast<uint16_t>(k));
   }
   return table;
 }
@@ -60,6 +60,8 @@ TEST(SortNames, ComparisonIsUnsignedWithPrefixFirst) {
     SetEntryName(a, "LONGER12.NAM");  // what a name leaves behind plays no part
     SetEntryName(a, c.a);
     SetEntryName(b, c.b);
+    SetEntryRecord(a, 0xFFFF);  // nor does the record number
+    SetEntryRecord(b, 0);
     EXPECT_EQ(CompareNames(a, b), c.expected) << c.a << " / " << c.b;
     EXPECT_EQ(CompareNames(b, a), -c.expected) << c.b << " / " << c.a;
   }
@@ -103,7 +105,17 @@ TEST(SortNames, SortedInputTakesOnePassPerGap) {
   EXPECT_EQ(NamesOf(table), names);
 }
 
-TEST(SortNames, LargeShuffledTableComesOutOrderedAcrossBlocks) {
+// The sort is not stable: which of equal names comes first is what the passes leave.
+TEST(SortNames, EqualNamesEndInTheOrderThePassesLeaveThem) {
+  SortTable table = TableOf({"B", "A", "B", "A ", "A", "B", "A"});
+  ShellSort(table);
+  std::vector<uint16_t> records;
+  for (uint32_t k = 0; k < table.Count(); ++k) records.push_back(EntryRecord(table[k]));
+  EXPECT_EQ(records, (std::vector<uint16_t>{6, 1, 4, 3, 2, 5, 0}));
+  EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A", "A", "A", "A ", "B", "B", "B"}));
+}
+
+TEST(SortNames, LargeShuffledTableComesOutOrdered) {
   std::vector<std::string> names;
   uint32_t seed = 7;
   for (uint32_t k = 0; k < kSortCapacity; ++k) {
@@ -115,7 +127,7 @@ TEST(SortNames, LargeShuffledTableComesOutOrderedAcrossBlocks) {
   const std::vector<std::string> out = NamesOf(table);
   EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
   std::multiset<uint16_t> records;
-  for (uint32_t k = 0; k < table.Count(); ++k) records.insert(table[k].record);
+  for (uint32_t k = 0; k < table.Count(); ++k) records.insert(EntryRecord(table[k]));
   EXPECT_EQ(records.size(), kSortCapacity);
   EXPECT_EQ(*records.rbegin(), kSortCapacity - 1);
   EXPECT_EQ(std::set<uint16_t>(records.begin(), records.end()).size(), kSortCapacity);
