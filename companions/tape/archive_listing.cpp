@@ -4,7 +4,7 @@
 #include <archive_entry.h>
 
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <utility>
 
 namespace tape {
@@ -123,7 +123,7 @@ bool ListFiles(archive* reader, Volume& volume, std::string& error) {
     return false;
   }
   archive_entry* entry = nullptr;
-  std::unordered_map<std::string, uint32_t> directory_numbers;
+  std::map<std::string, uint32_t, std::less<>> directory_numbers;
   uint64_t record_end = 0;
   for (;;) {
     const int status = archive_read_next_header(reader, &entry);

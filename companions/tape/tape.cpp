@@ -16,17 +16,21 @@ namespace {
 
 constexpr std::size_t kReadBlock = 65536;
 
-bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
+bool ReadArchiveFile(const std::string& path, Volume& volume, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  bool ok = archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) == ARCHIVE_OK;
-  if (!ok) {
+  if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
     const char* text = archive_error_string(reader.get());
     error = text != nullptr ? text : "cannot open";
-  } else {
-    ok = ListFiles(reader.get(), volume, error);
+    return false;
   }
+  return ListFiles(reader.get(), volume, error);
+}
+
+// The label is read once the listing's reader is gone, so that the buffers of the
+// two readers are never held together.
+bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
   const std::string name = path.substr(path.rfind('/') + 1);
-  if (!ok) {
+  if (!ReadArchiveFile(path, volume, error)) {
     error = name + ": " + error;
     return false;
   }

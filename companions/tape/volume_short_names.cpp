@@ -11,8 +11,8 @@ namespace tape {
 namespace {
 
 // What one round of settling holds at most, unless a single directory has more.
-constexpr uint32_t kRoundFiles = 1024;
-constexpr uint64_t kRoundNameBytes = 64 * 1024;
+constexpr uint32_t kRoundFiles = 256;
+constexpr uint64_t kRoundNameBytes = 16 * 1024;
 
 // The directories [first, end) settled together.
 struct Round {
