@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
   static const tape::ParsedCommand every_file = tape::ParseCommandLine({"search", "*.*", "/s"});
   fuzz::Require(every_file.error.empty());
   const std::vector<std::string> lines = SearchLines(volume, every_file.request);
-  fuzz::Require(lines.size() == volume.files.size() + 1);
+  fuzz::Require(lines.size() == volume.file_count + 1);
   fuzz::Require(lines[0].starts_with("Volume title: "));
   for (const std::string& line : lines) CheckLine(line);
   for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -4,7 +4,8 @@
 #include <archive_entry.h>
 
 #include <string_view>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 namespace tape {
 namespace {
@@ -66,7 +67,35 @@ std::string ErrorOf(archive* reader) {
   return text != nullptr ? text : "unreadable archive";
 }
 
+// A record: directory (4 bytes), size (8), time (8), name length (4), the name;
+// numbers little-endian.
+constexpr std::size_t kRecordHead = 24;
+
+void PutNumber(uint8_t* place, uint64_t value, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) place[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t NumberAt(const uint8_t* place, std::size_t bytes) {
+  uint64_t value = 0;
+  for (std::size_t i = 0; i < bytes; ++i) value |= static_cast<uint64_t>(place[i]) << (8 * i);
+  return value;
+}
+
+bool WriteRecord(std::FILE* records, uint32_t directory, const Path& path, uint64_t size, std::time_t modified) {
+  uint8_t head[kRecordHead];
+  PutNumber(head, directory, 4);
+  PutNumber(head + 4, size, 8);
+  PutNumber(head + 12, static_cast<uint64_t>(modified), 8);
+  PutNumber(head + 20, path.name.size(), 4);
+  return std::fwrite(head, 1, sizeof head, records) == sizeof head &&
+         std::fwrite(path.name.data(), 1, path.name.size(), records) == path.name.size();
+}
+
 }  // namespace
+
+Volume::~Volume() {
+  if (records != nullptr) std::fclose(records);
+}
 
 archive* NewArchiveReader() {
   archive* reader = archive_read_new();
@@ -75,12 +104,30 @@ archive* NewArchiveReader() {
   return reader;
 }
 
+bool ReadRecord(std::FILE* records, FileRecord& record) {
+  uint8_t head[kRecordHead];
+  if (std::fread(head, 1, sizeof head, records) != sizeof head) return false;
+  record.directory = static_cast<uint32_t>(NumberAt(head, 4));
+  record.size = NumberAt(head + 4, 8);
+  record.modified = static_cast<std::time_t>(NumberAt(head + 12, 8));
+  record.name.resize(NumberAt(head + 20, 4));
+  return std::fread(record.name.data(), 1, record.name.size(), records) == record.name.size();
+}
+
+uint64_t RecordBytes(const FileRecord& record) { return kRecordHead + record.name.size(); }
+
 bool ListFiles(archive* reader, Volume& volume, std::string& error) {
+  if (volume.records == nullptr) volume.records = std::tmpfile();
+  if (volume.records == nullptr) {
+    error = "cannot make a temporary file for the listing";
+    return false;
+  }
   archive_entry* entry = nullptr;
-  std::unordered_map<std::string, uint32_t> directory_numbers;
+  std::map<std::string, uint32_t, std::less<>> directory_numbers;
+  uint64_t record_end = 0;
   for (;;) {
     const int status = archive_read_next_header(reader, &entry);
-    if (status == ARCHIVE_EOF) return true;
+    if (status == ARCHIVE_EOF) break;
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
       error = ErrorOf(reader);
       return false;
@@ -96,16 +143,29 @@ bool ListFiles(archive* reader, Volume& volume, std::string& error) {
     if (!listed || split.name.empty()) continue;
     const auto [known, added] =
         directory_numbers.try_emplace(split.directory, static_cast<uint32_t>(volume.directories.size()));
-    if (added) volume.directories.push_back(std::move(split.directory));
-    Member member;
-    member.directory = known->second;
-    member.name_offset = static_cast<uint32_t>(volume.names.size());
-    member.name_size = static_cast<uint32_t>(split.name.size());
-    volume.names += split.name;
-    member.size = size;
-    member.modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
-    volume.files.push_back(std::move(member));
+    if (added) {
+      VolumeDirectory& directory = volume.directories.emplace_back();
+      directory.path = std::move(split.directory);
+      directory.first_file = volume.file_count;
+      directory.first_record = record_end;
+    }
+    const std::time_t modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
+    if (!WriteRecord(volume.records, known->second, split, size, modified)) {
+      error = "cannot write the temporary file for the listing";
+      return false;
+    }
+    record_end += kRecordHead + split.name.size();
+    VolumeDirectory& directory = volume.directories[known->second];
+    ++directory.files;
+    directory.name_bytes += split.name.size();
+    directory.end_record = record_end;
+    ++volume.file_count;
   }
+  if (std::fflush(volume.records) != 0) {
+    error = "cannot write the temporary file for the listing";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tape

@@ -25,6 +25,9 @@ namespace {
 constexpr std::size_t kDeviceBlock = 256 * 1024;
 // Enough compressed bytes to hold a whole first compression block.
 constexpr std::size_t kLabelBytes = 4 * 1024 * 1024;
+// The first bytes are looked at for the label from this many on: more than any
+// compression's signature needs, so that they are told apart as from the whole file.
+constexpr std::size_t kLabelSearchBytes = kDeviceBlock;
 // What may follow an archive's end in its tape file: the padding of its last record,
 // the rest of a compressed stream, the central directory of a zip. A stream that
 // goes on past this (such as /dev/zero, which reads as one empty tar archive after
@@ -38,8 +41,21 @@ struct TapeStream {
   bool block_pending = false;  // the block read to see that a volume starts
   bool at_filemark = false;
   int read_errno = 0;
-  std::vector<uint8_t> first_bytes;
+  std::vector<uint8_t> first_bytes;  // kept until they decide the label
+  LabelSearch label;
 };
+
+// Keeps the first bytes of the volume until they tell its label.
+void KeepFirstBytes(TapeStream& stream) {
+  if (stream.label.decided) return;
+  const std::size_t room = kLabelBytes - std::min(kLabelBytes, stream.first_bytes.size());
+  const std::size_t keep = std::min(room, stream.block_length);
+  stream.first_bytes.insert(stream.first_bytes.end(), stream.block.begin(),
+                            stream.block.begin() + static_cast<std::ptrdiff_t>(keep));
+  if (keep == 0 || stream.first_bytes.size() < kLabelSearchBytes) return;
+  stream.label = SearchLabel(stream.first_bytes);
+  if (stream.label.decided) std::vector<uint8_t>().swap(stream.first_bytes);
+}
 
 struct Device {
   int fd;
@@ -65,10 +81,7 @@ la_ssize_t ReadBlock(archive* reader, void* data, const void** buffer) {
     stream.block_length = static_cast<std::size_t>(got);
     stream.at_filemark = got == 0;
   }
-  const std::size_t room = kLabelBytes - std::min(kLabelBytes, stream.first_bytes.size());
-  const std::size_t keep = std::min(room, stream.block_length);
-  stream.first_bytes.insert(stream.first_bytes.end(), stream.block.begin(),
-                            stream.block.begin() + static_cast<std::ptrdiff_t>(keep));
+  KeepFirstBytes(stream);
   return static_cast<la_ssize_t>(stream.block_length);
 }
 
@@ -77,6 +90,7 @@ la_ssize_t ReadBlock(archive* reader, void* data, const void** buffer) {
 bool StartVolume(TapeStream& stream, bool first, std::string& error) {
   stream.at_filemark = false;
   stream.first_bytes.clear();
+  stream.label = {};
   const ssize_t got = read(stream.fd, stream.block.data(), stream.block.size());
   if (got < 0 && first) error = std::string("cannot read the tape: ") + std::strerror(errno);
   if (got <= 0) return false;
@@ -113,21 +127,24 @@ bool SkipAfterArchive(TapeStream& stream) {
   return false;
 }
 
-bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {
+bool ReadArchive(TapeStream& stream, Volume& volume, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  const std::string title = "Volume " + std::to_string(number);
-  bool ok = archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr) == ARCHIVE_OK;
-  if (!ok) {
+  if (archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr) != ARCHIVE_OK) {
     const char* text = archive_error_string(reader.get());
     error = text != nullptr ? text : "cannot open";
-  } else {
-    ok = ListFiles(reader.get(), volume, error);
+    return false;
   }
-  if (!ok) {
+  return ListFiles(reader.get(), volume, error);
+}
+
+bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {
+  const std::string title = "Volume " + std::to_string(number);
+  if (!ReadArchive(stream, volume, error)) {
     error = title + ": " + error;
     return false;
   }
-  volume.title = LabelOfArchiveStart(stream.first_bytes).value_or(title);
+  if (!stream.label.decided) stream.label = SearchLabel(stream.first_bytes);
+  volume.title = stream.label.label.value_or(title);
   return true;
 }
 

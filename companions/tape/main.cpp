@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "companions/tape/archive_listing.h"
 #include "companions/tape/command_line.h"
 #include "companions/tape/search.h"
@@ -21,9 +23,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int ListTape(int argc, char** argv) {
   // Member names in UTF-8 (pax, zip) reach us as they are stored.
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
   const tape::ParsedCommand command = tape::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -45,10 +45,21 @@ int main(int argc, char** argv) {
   if (!tape::ReadVolumes(tape, choice, spool_volume, error)) return Fail(error);
   if (!spooled || std::fflush(spool) != 0) return Fail("cannot write the listing");
   std::rewind(spool);
-  char block[65536];
+  char block[16384];
   std::size_t got = 0;
   while ((got = std::fread(block, 1, sizeof block, spool)) > 0) {
     if (std::fwrite(block, 1, got, stdout) != got) return Fail("cannot write the listing");
   }
   return std::fflush(stdout) == 0 && !std::ferror(spool) ? 0 : Fail("cannot write the listing");
+}
+
+}  // namespace
+
+// The program leaves without the libraries' clean-up at exit: it would page their
+// code in only to free memory that the system takes back anyway.
+int main(int argc, char** argv) {
+  const int code = ListTape(argc, argv);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(code);
 }

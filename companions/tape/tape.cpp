@@ -1,36 +1,80 @@
 #include "companions/tape/tape.h"
 
 #include <archive.h>
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <memory>
-#include <system_error>
 
 #include "companions/tape/volume_label.h"
 
 namespace tape {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t kReadBlock = 65536;
 
-bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
+bool ReadArchiveFile(const std::string& path, Volume& volume, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  bool ok = archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) == ARCHIVE_OK;
-  if (!ok) {
+  if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
     const char* text = archive_error_string(reader.get());
     error = text != nullptr ? text : "cannot open";
-  } else {
-    ok = ListFiles(reader.get(), volume, error);
+    return false;
   }
-  const std::string name = fs::path(path).filename().string();
-  if (!ok) {
+  return ListFiles(reader.get(), volume, error);
+}
+
+// The label is read once the listing's reader is gone, so that the buffers of the
+// two readers are never held together.
+bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (!ReadArchiveFile(path, volume, error)) {
     error = name + ": " + error;
     return false;
   }
   volume.title = LabelOfArchiveFile(path).value_or(name);
+  return true;
+}
+
+// Whether a directory entry is a regular file (or a link to one). Sets failure to
+// the error of an entry whose type could not be read, and clears it otherwise.
+bool IsRegularFile(const std::string& path, const dirent& entry, int& failure) {
+  failure = 0;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_REG;
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    failure = errno;
+    return false;
+  }
+  return S_ISREG(status.st_mode);
+}
+
+// The regular files of a directory tape, in name order. Only a failure on the last
+// entry counts, as the listing has always done.
+bool ListVolumeFiles(Tape& tape, std::string& error) {
+  DIR* directory = opendir(tape.path.c_str());
+  int failure = directory == nullptr ? errno : 0;
+  const std::string prefix = tape.path.ends_with('/') ? tape.path : tape.path + "/";
+  while (directory != nullptr) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) {
+      if (errno != 0) failure = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = prefix + entry->d_name;
+    if (IsRegularFile(path, *entry, failure)) tape.volume_files.push_back(std::move(path));
+  }
+  if (directory != nullptr) closedir(directory);
+  if (failure != 0) {
+    error = "cannot read the tape " + tape.path + ": " + std::strerror(failure);
+    return false;
+  }
+  std::sort(tape.volume_files.begin(), tape.volume_files.end());
   return true;
 }
 
@@ -46,23 +90,16 @@ bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
     return false;
   }
   tape.path = tape_variable;
-  std::error_code failure;
-  const fs::file_status status = fs::status(tape.path, failure);
-  if (failure) {
-    error = "no tape at " + tape.path + ": " + failure.message();
+  struct stat status {};
+  if (stat(tape.path.c_str(), &status) != 0) {
+    error = "no tape at " + tape.path + ": " + std::strerror(errno);
     return false;
   }
-  if (fs::is_directory(status)) {
+  if (S_ISDIR(status.st_mode)) {
     tape.kind = TapeKind::kDirectory;
-    for (const fs::directory_entry& entry : fs::directory_iterator(tape.path, failure)) {
-      if (entry.is_regular_file(failure)) tape.volume_files.push_back(entry.path().string());
-    }
-    if (failure) {
-      error = "cannot read the tape " + tape.path + ": " + failure.message();
-      return false;
-    }
-    std::sort(tape.volume_files.begin(), tape.volume_files.end());
-  } else if (fs::is_regular_file(status)) {
+    return ListVolumeFiles(tape, error);
+  }
+  if (S_ISREG(status.st_mode)) {
     tape.kind = TapeKind::kArchiveFile;
     tape.volume_files.push_back(tape.path);
   } else {

@@ -51,17 +51,17 @@ ArchivePtr RawReader() {
   return reader;
 }
 
-std::optional<std::string> LabelOfOpenedStream(archive* reader) {
+LabelSearch LabelOfOpenedStream(archive* reader) {
   archive_entry* entry = nullptr;
-  if (archive_read_next_header(reader, &entry) != ARCHIVE_OK) return std::nullopt;
+  if (archive_read_next_header(reader, &entry) != ARCHIVE_OK) return {};
   uint8_t block[kTarBlock];
   std::size_t have = 0;
   while (have < kTarBlock) {
     const la_ssize_t got = archive_read_data(reader, block + have, kTarBlock - have);
-    if (got <= 0) return std::nullopt;
+    if (got <= 0) return {};
     have += static_cast<std::size_t>(got);
   }
-  return LabelOfHeader(block);
+  return {true, LabelOfHeader(block)};
 }
 
 }  // namespace
@@ -76,14 +76,16 @@ std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block) {
 std::optional<std::string> LabelOfArchiveFile(const std::string& host_path) {
   ArchivePtr reader = RawReader();
   if (archive_read_open_filename(reader.get(), host_path.c_str(), 16384) != ARCHIVE_OK) return std::nullopt;
-  return LabelOfOpenedStream(reader.get());
+  return LabelOfOpenedStream(reader.get()).label;
 }
 
 std::optional<std::string> LabelOfArchiveStart(std::span<const uint8_t> first_bytes) {
+  return SearchLabel(first_bytes).label;
+}
+
+LabelSearch SearchLabel(std::span<const uint8_t> first_bytes) {
   ArchivePtr reader = RawReader();
-  if (archive_read_open_memory(reader.get(), first_bytes.data(), first_bytes.size()) != ARCHIVE_OK) {
-    return std::nullopt;
-  }
+  if (archive_read_open_memory(reader.get(), first_bytes.data(), first_bytes.size()) != ARCHIVE_OK) return {};
   return LabelOfOpenedStream(reader.get());
 }
 

@@ -20,4 +20,13 @@ std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block);
 std::optional<std::string> LabelOfArchiveFile(const std::string& host_path);
 std::optional<std::string> LabelOfArchiveStart(std::span<const uint8_t> first_bytes);
 
+// What the first bytes of an archive tell of its label: whether they hold its whole
+// first header block (decompressed), and the label if that block is one. More bytes
+// of the same archive never change a decided answer.
+struct LabelSearch {
+  bool decided = false;
+  std::optional<std::string> label;
+};
+LabelSearch SearchLabel(std::span<const uint8_t> first_bytes);
+
 }  // namespace tape

@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -323,6 +324,50 @@ TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
                                    {"search", "*.*", "/v=2"});
   EXPECT_EQ(past_end.exit_code, 1);
   EXPECT_EQ(past_end.out, "");
+}
+
+// Directories of hundreds of clashing long names, their members in directory order
+// and interleaved (a file of one, then a file of the other), read from a file and
+// through a pipe: each directory's aliases follow its own names in archive order.
+TEST_F(TapeProgram, InterleavedDirectoriesGetTheAliasesOfGroupedOnes) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; ++i) names.push_back("Long File Name " + std::to_string(i) + ".txt");
+  names.insert(names.begin() + 150, {"LONGFI~7.TXT", "long file name 3.txt"});
+  std::string grouped;
+  std::string interleaved;
+  for (const std::string& name : names) {
+    MakeFile("one/" + name, 1);
+    MakeFile("two/" + name, 2);
+    grouped += "one/" + name + "\n";
+    interleaved += "two/" + name + "\none/" + name + "\n";
+  }
+  for (const std::string& name : names) grouped += "two/" + name + "\n";
+  Shell("printf '" + grouped + "' > grouped.list && printf '" + interleaved + "' > interleaved.list");
+  Shell("tar -cf grouped.tar -C src -T grouped.list && tar -cf interleaved.tar -C src -T interleaved.list");
+  Shell("mkfifo drive");
+
+  const std::vector<std::string> aliases = tape::ShortNamesOfDirectory(names);
+  ASSERT_EQ(aliases[299], "LONG~300.TXT");  // the numbers run past 9 and 99
+  const auto short_names_by_size = [](const std::vector<std::string>& lines) {
+    std::map<char, std::vector<std::string>> by_size;  // the sizes tell the directories apart
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      by_size[lines[i][25]].push_back(lines[i].substr(0, lines[i].find(' ')));
+    }
+    return by_size;
+  };
+  const std::map<char, std::vector<std::string>> expected = {{'1', aliases}, {'2', aliases}};
+  EXPECT_EQ(short_names_by_size(Listing("grouped.tar", {"search", "*.*"})), expected);
+  EXPECT_EQ(short_names_by_size(Listing("interleaved.tar", {"search", "*.*"})), expected);
+  const auto piped = RunProgram(Root(), IntoTheDrive("cat interleaved.tar") + "TZ=UTC TAPE=drive", kTapeProgram,
+                                {"search", "*.*"});
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(short_names_by_size(Lines(piped.out)), expected);
+  // Only the searched directory's names are settled; the others' are passed over.
+  std::vector<std::string> from_hundred;
+  std::copy_if(aliases.begin(), aliases.end(), std::back_inserter(from_hundred),
+               [](const std::string& alias) { return alias.starts_with("LONG~1"); });
+  EXPECT_EQ(short_names_by_size(Listing("interleaved.tar", {"search", "\\TWO\\LONG~1*.TXT"})),
+            (std::map<char, std::vector<std::string>>{{'2', from_hundred}}));
 }
 
 // Character devices that are no tape drive, and a pipe that never ends: the tape is
