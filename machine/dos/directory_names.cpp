@@ -49,7 +49,7 @@ Outcome<std::shared_ptr<const DirectoryNames>> ListNames(const std::string& host
 const DirectoryNames::Aliases& AliasesOf(const DirectoryNames& names) {
   if (!names.aliases) {
     DirectoryNames::Aliases aliases;
-    aliases.short_names = ShortNamesOfDirectory(names.host_names);
+    aliases.short_names = ShortNamesOfDirectory(SortedHostNames(names));
     for (std::size_t i = 0; i < aliases.short_names.size(); ++i) {
       aliases.by_short_name.emplace(aliases.short_names[i], i);
     }
@@ -65,12 +65,14 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
 
 // A plain short name is its own DOS name unless a plain name before it in byte
 // order has the same one; every other DOS name is an alias, which has a "~".
-std::optional<std::size_t> PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
-  for (std::size_t i = 0; i < names.host_names.size(); ++i) {
-    const std::string& host_name = names.host_names[i];
-    if (SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) return i;
+const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
+  const std::string* owner = nullptr;
+  for (const std::string& host_name : names.host_names) {
+    if (SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name) && (owner == nullptr || host_name < *owner)) {
+      owner = &host_name;
+    }
   }
-  return std::nullopt;
+  return owner;
 }
 
 // An upper-case plain short name sorts before every other spelling of it, so an
@@ -116,9 +118,9 @@ std::optional<std::string> HostNameOf(const std::string& host_directory, const s
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
   if (!names.aliases && dos_name.find('~') == std::string::npos) {
-    const std::optional<std::size_t> owner = PlainOwnerOf(names, dos_name);
-    if (!owner) return std::nullopt;
-    return names.host_names[*owner];
+    const std::string* owner = PlainOwnerOf(names, dos_name);
+    if (owner == nullptr) return std::nullopt;
+    return *owner;
   }
   const DirectoryNames::Aliases& aliases = AliasesOf(names);
   auto found = aliases.by_short_name.find(dos_name);
@@ -136,14 +138,25 @@ std::optional<std::string> DosNameOf(const std::string& host_directory, std::str
   Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, stamp);
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
-  auto found = std::lower_bound(names.host_names.begin(), names.host_names.end(), host_name);
-  if (found == names.host_names.end() || *found != host_name) return std::nullopt;
-  const auto index = static_cast<std::size_t>(found - names.host_names.begin());
   if (!names.aliases && IsPlainShortName(host_name)) {
+    const std::vector<std::string>& host_names = names.host_names;
+    if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) return std::nullopt;
     const std::string upper = UpperAscii(host_name);
-    if (PlainOwnerOf(names, upper) == index) return upper;
+    const std::string* owner = PlainOwnerOf(names, upper);
+    if (owner != nullptr && *owner == host_name) return upper;
   }
-  return AliasesOf(names).short_names[index];
+  const std::vector<std::string>& host_names = SortedHostNames(names);
+  auto found = std::lower_bound(host_names.begin(), host_names.end(), host_name);
+  if (found == host_names.end() || *found != host_name) return std::nullopt;
+  return AliasesOf(names).short_names[static_cast<std::size_t>(found - host_names.begin())];
+}
+
+const std::vector<std::string>& SortedHostNames(const DirectoryNames& names) {
+  if (!names.sorted) {
+    std::sort(names.host_names.begin(), names.host_names.end());
+    names.sorted = true;
+  }
+  return names.host_names;
 }
 
 const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names) { return AliasesOf(names).short_names; }

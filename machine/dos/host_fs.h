@@ -44,7 +44,7 @@ std::optional<DirectoryStamp> StampOf(const std::string& directory);
 // nanosecond, taken from the kernel's clock (which moves on at least every 10 ms).
 bool KeepsKernelClockTimes(const std::string& path);
 
-// The names in a host directory in byte order, without "." and "..".
+// The names in a host directory in the order it gives them, without "." and "..".
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path);
 
 // "dir/name", without doubling the slash after the root.
