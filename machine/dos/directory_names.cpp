@@ -68,9 +68,8 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
 const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
   const std::string* owner = nullptr;
   for (const std::string& host_name : names.host_names) {
-    if (SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name) && (owner == nullptr || host_name < *owner)) {
-      owner = &host_name;
-    }
+    const bool earlier = owner == nullptr || host_name < *owner;
+    if (earlier && SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) owner = &host_name;
   }
   return owner;
 }
