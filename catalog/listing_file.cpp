@@ -1,5 +1,8 @@
 #include "catalog/listing_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "catalog/record_file.h"
 
 namespace catalog {
@@ -49,6 +52,22 @@ std::optional<uint8_t> ListingFile::ReadByte() {
   return buffer_[next_++];
 }
 
+bool ListingFile::ReadUntil(uint8_t stop, std::string& text, std::size_t room) {
+  while (Fill()) {
+    const uint8_t* begin = buffer_.data() + next_;
+    const std::size_t available = buffer_.size() - next_;
+    const auto* found = static_cast<const uint8_t*>(std::memchr(begin, stop, available));
+    const std::size_t length = found != nullptr ? static_cast<std::size_t>(found - begin) : available;
+    if (text.size() < room) text.append(reinterpret_cast<const char*>(begin), std::min(length, room - text.size()));
+    next_ += length;
+    if (found != nullptr) {
+      ++next_;
+      return true;
+    }
+  }
+  return false;
+}
+
 void ListingFile::Close() {
   if (handle_ < 0) FileFailure(dos::Error::FileNotOpen);
   const dos::Error closed = dos::Close(handle_);
@@ -58,12 +77,7 @@ void ListingFile::Close() {
 
 std::optional<std::string> ReadListingLine(ListingFile& file) {
   std::string line;
-  for (;;) {
-    const std::optional<uint8_t> byte = file.ReadByte();
-    if (!byte) return std::nullopt;
-    if (*byte == kCarriageReturn) break;
-    if (line.size() < kListingLineRoom) line += static_cast<char>(*byte);
-  }
+  if (!file.ReadUntil(kCarriageReturn, line, kListingLineRoom)) return std::nullopt;
   if (file.PeekByte() == kLineFeed) file.ReadByte();
   return line;
 }

@@ -26,6 +26,10 @@ class ListingFile {
   bool AtEnd();
   std::optional<uint8_t> ReadByte();  // nothing at the end
   std::optional<uint8_t> PeekByte();
+  // Appends the bytes before the next `stop` to text, as long as text is shorter
+  // than room (the rest passed over), and takes the stop byte too; false when the
+  // file ends before a stop byte.
+  bool ReadUntil(uint8_t stop, std::string& text, std::size_t room);
   void Close();
 
  private:

@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kExtensions = {".COM", ".EXE", ".BAT"};
 
-std::vector<std::string> SearchDirectories(bool has_directory) {
-  std::vector<std::string> directories = {""};
-  if (has_directory) return directories;
+// The PATH directories, read only when the current directory does not hold the
+// program: PATH's DOS form takes a look at every directory on the way to each entry.
+std::vector<std::string> PathDirectories() {
+  std::vector<std::string> directories;
   const std::string path = machine::dos::GetEnvironment("PATH").value_or("");
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -42,6 +43,21 @@ std::vector<std::string_view> ExtensionsToTry(std::string_view name) {
   return {};
 }
 
+// The first of the names that is a file in the directory (empty: the current one).
+std::optional<FoundProgram> FindIn(const std::string& directory, const std::string& word_prefix,
+                                   const std::vector<std::string>& names) {
+  const std::string prefix = directory.empty() ? word_prefix : JoinPath(directory, word_prefix);
+  const auto attributes = machine::dos::AttributesIn(prefix, names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!attributes[i].ok() || (attributes[i].value & machine::dos::attr::kDirectory) != 0) continue;
+    const std::string candidate = JoinPath(directory, word_prefix + names[i]);
+    const std::string upper = machine::dos::UpperAscii(candidate);
+    const bool batch = upper.size() >= 4 && upper.substr(upper.size() - 4) == ".BAT";
+    return FoundProgram{candidate, batch};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FoundProgram> FindProgram(std::string_view word) {
@@ -52,16 +68,10 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
   for (const std::string_view extension : ExtensionsToTry(name)) names.push_back(std::string(name) + std::string(extension));
   if (names.empty()) return std::nullopt;
   const std::string word_prefix = DirectoryPrefix(word);
-  for (const std::string& directory : SearchDirectories(name.size() != word.size())) {
-    const std::string prefix = directory.empty() ? word_prefix : JoinPath(directory, word_prefix);
-    const auto attributes = machine::dos::AttributesIn(prefix, names);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!attributes[i].ok() || (attributes[i].value & machine::dos::attr::kDirectory) != 0) continue;
-      const std::string candidate = JoinPath(directory, std::string(word_prefix) + names[i]);
-      const std::string upper = machine::dos::UpperAscii(candidate);
-      const bool batch = upper.size() >= 4 && upper.substr(upper.size() - 4) == ".BAT";
-      return FoundProgram{candidate, batch};
-    }
+  if (std::optional<FoundProgram> here = FindIn("", word_prefix, names)) return here;
+  if (name.size() != word.size()) return std::nullopt;  // a path names one directory only
+  for (const std::string& directory : PathDirectories()) {
+    if (std::optional<FoundProgram> found = FindIn(directory, word_prefix, names)) return found;
   }
   return std::nullopt;
 }

@@ -13,8 +13,20 @@ namespace {
 
 // A change made within this many seconds of the listing might share its
 // modification time (file systems keep it coarser than the clock): such a directory
-// is listed again each time until it has been quiet that long.
+// is listed again each time until it has been quiet that long. A file system that
+// keeps times from the kernel's clock only needs that clock to have moved on; a
+// stamp without a part below 10 ms may come from one that keeps whole seconds.
 constexpr std::time_t kSettleSeconds = 3;
+constexpr long kKernelClockSettleNanoseconds = 50'000'000;
+
+bool Settled(const std::string& host_directory, const host::DirectoryStamp& stamp, const std::timespec& now) {
+  const std::timespec& modified = stamp.modified;
+  if (modified.tv_sec + kSettleSeconds <= now.tv_sec) return true;
+  if (modified.tv_nsec % 10'000'000 == 0 || !host::KeepsKernelClockTimes(host_directory)) return false;
+  const long long quiet = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - modified.tv_nsec);
+  return quiet >= kKernelClockSettleNanoseconds;
+}
 
 struct CachedNames {
   host::DirectoryStamp stamp;
@@ -37,7 +49,7 @@ Outcome<std::shared_ptr<const DirectoryNames>> ListNames(const std::string& host
 const DirectoryNames::Aliases& AliasesOf(const DirectoryNames& names) {
   if (!names.aliases) {
     DirectoryNames::Aliases aliases;
-    aliases.short_names = ShortNamesOfDirectory(names.host_names);
+    aliases.short_names = ShortNamesOfDirectory(SortedHostNames(names));
     for (std::size_t i = 0; i < aliases.short_names.size(); ++i) {
       aliases.by_short_name.emplace(aliases.short_names[i], i);
     }
@@ -53,26 +65,41 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
 
 // A plain short name is its own DOS name unless a plain name before it in byte
 // order has the same one; every other DOS name is an alias, which has a "~".
-std::optional<std::size_t> PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
-  for (std::size_t i = 0; i < names.host_names.size(); ++i) {
-    const std::string& host_name = names.host_names[i];
-    if (SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) return i;
+const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
+  const std::string* owner = nullptr;
+  for (const std::string& host_name : names.host_names) {
+    const bool earlier = owner == nullptr || host_name < *owner;
+    if (earlier && SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) owner = &host_name;
   }
-  return std::nullopt;
+  return owner;
+}
+
+// An upper-case plain short name sorts before every other spelling of it, so an
+// entry of exactly that name is the one that shows under it: one look at the entry
+// answers without listing the directory.
+bool IsOwnUpperCaseName(std::string_view name) {
+  return name.find('~') == std::string_view::npos && IsPlainShortName(name) &&
+         std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool IsKept(const std::string& host_directory, const host::DirectoryStamp& stamp) {
+  auto cached = Cache().find(host_directory);
+  return cached != Cache().end() && cached->second.stamp == stamp;
 }
 
 }  // namespace
 
 Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory,
                                                        const std::optional<host::DirectoryStamp>& known) {
-  const std::time_t now = std::time(nullptr);
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
   const std::optional<host::DirectoryStamp> stamp = known ? known : host::StampOf(host_directory);
   auto cached = Cache().find(host_directory);
   if (cached != Cache().end() && stamp && cached->second.stamp == *stamp) return cached->second.names;
   ForgetDirectory(host_directory);
   if (!stamp) return Error::PathNotFound;
   Outcome<std::shared_ptr<const DirectoryNames>> names = ListNames(host_directory);
-  if (names.ok() && stamp->modified.tv_sec + kSettleSeconds <= now) {
+  if (names.ok() && Settled(host_directory, *stamp, now)) {
     Cache().emplace(host_directory, CachedNames{*stamp, names.value});
   }
   return names;
@@ -80,13 +107,19 @@ Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_d
 
 std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
                                       const std::optional<host::DirectoryStamp>& known) {
-  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, known);
+  const std::optional<host::DirectoryStamp> stamp = known ? known : host::StampOf(host_directory);
+  if (!stamp) return std::nullopt;
+  if (!IsKept(host_directory, *stamp) && IsOwnUpperCaseName(dos_name) &&
+      host::HasEntry(host::Join(host_directory, dos_name))) {
+    return dos_name;
+  }
+  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, stamp);
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
   if (!names.aliases && dos_name.find('~') == std::string::npos) {
-    const std::optional<std::size_t> owner = PlainOwnerOf(names, dos_name);
-    if (!owner) return std::nullopt;
-    return names.host_names[*owner];
+    const std::string* owner = PlainOwnerOf(names, dos_name);
+    if (owner == nullptr) return std::nullopt;
+    return *owner;
   }
   const DirectoryNames::Aliases& aliases = AliasesOf(names);
   auto found = aliases.by_short_name.find(dos_name);
@@ -95,17 +128,34 @@ std::optional<std::string> HostNameOf(const std::string& host_directory, const s
 }
 
 std::optional<std::string> DosNameOf(const std::string& host_directory, std::string_view host_name) {
-  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory);
+  const std::optional<host::DirectoryStamp> stamp = host::StampOf(host_directory);
+  if (!stamp) return std::nullopt;
+  if (!IsKept(host_directory, *stamp) && IsOwnUpperCaseName(host_name)) {
+    if (!host::HasEntry(host::Join(host_directory, host_name))) return std::nullopt;
+    return std::string(host_name);
+  }
+  Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, stamp);
   if (!listed.ok()) return std::nullopt;
   const DirectoryNames& names = *listed.value;
-  auto found = std::lower_bound(names.host_names.begin(), names.host_names.end(), host_name);
-  if (found == names.host_names.end() || *found != host_name) return std::nullopt;
-  const auto index = static_cast<std::size_t>(found - names.host_names.begin());
   if (!names.aliases && IsPlainShortName(host_name)) {
+    const std::vector<std::string>& host_names = names.host_names;
+    if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) return std::nullopt;
     const std::string upper = UpperAscii(host_name);
-    if (PlainOwnerOf(names, upper) == index) return upper;
+    const std::string* owner = PlainOwnerOf(names, upper);
+    if (owner != nullptr && *owner == host_name) return upper;
   }
-  return AliasesOf(names).short_names[index];
+  const std::vector<std::string>& host_names = SortedHostNames(names);
+  auto found = std::lower_bound(host_names.begin(), host_names.end(), host_name);
+  if (found == host_names.end() || *found != host_name) return std::nullopt;
+  return AliasesOf(names).short_names[static_cast<std::size_t>(found - host_names.begin())];
+}
+
+const std::vector<std::string>& SortedHostNames(const DirectoryNames& names) {
+  if (!names.sorted) {
+    std::sort(names.host_names.begin(), names.host_names.end());
+    names.sorted = true;
+  }
+  return names.host_names;
 }
 
 const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names) { return AliasesOf(names).short_names; }

@@ -19,7 +19,10 @@ namespace machine::dos::detail {
 // something needs more than names that are their own DOS names (a program search
 // along PATH looks up plain names in directories of a thousand entries).
 struct DirectoryNames {
-  std::vector<std::string> host_names;  // in byte order
+  // In the order the directory gave them until something needs byte order (sorting
+  // a directory of a thousand names costs half as much as listing it).
+  mutable std::vector<std::string> host_names;
+  mutable bool sorted = false;
   struct Aliases {
     std::vector<std::string> short_names;  // the DOS name of each host name, in the same order
     std::unordered_map<std::string, std::size_t> by_short_name;
@@ -27,7 +30,8 @@ struct DirectoryNames {
   mutable std::optional<Aliases> aliases;
 };
 
-// The DOS names of every entry, in the order of host_names.
+// The host names in byte order, and the DOS name of each of them in the same order.
+const std::vector<std::string>& SortedHostNames(const DirectoryNames& names);
 const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names);
 
 // The entries of a host directory, or why it cannot be listed. A caller that has

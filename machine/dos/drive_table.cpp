@@ -159,6 +159,12 @@ Outcome<std::string> CurrentDirectory(char drive_letter) {
   return detail::DosFormBelow(drive->root, drive->directory);
 }
 
+Outcome<std::string> HostCurrentDirectory() {
+  const DriveState* drive = detail::FindDrive(CurrentDrive());
+  if (drive == nullptr) return Error::InvalidDrive;
+  return detail::HostPathBelow(*drive, drive->directory);
+}
+
 Outcome<int64_t> FreeSpace(char drive_letter) {
   constexpr int64_t kLargestReported = 2'147'483'647;
   DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);

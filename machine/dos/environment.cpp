@@ -20,6 +20,10 @@ struct DosEnvironment {
   bool loaded = false;
   Variables variables;          // in the order of the host environment
   std::set<std::string> changed;  // names set or removed since start
+  // PATH and COMSPEC keep their host values until something reads them: their DOS
+  // forms take a look at every directory on the way to each entry.
+  std::set<std::string, std::less<>> host_forms;
+  bool host_has_comspec = false;
 };
 
 std::vector<std::string> SplitList(std::string_view list, char separator) {
@@ -117,24 +121,37 @@ DosEnvironment& TheEnvironment() {
   return environment;
 }
 
+DosEnvironment& EnvironmentFor(std::string_view name);
+
 DosEnvironment& Environment() {
   DosEnvironment& environment = TheEnvironment();
   if (environment.loaded) return environment;
   environment.loaded = true;
   environment.variables = HostVariables();
   Variables& variables = environment.variables;
-  auto path = FindVariable(variables, "PATH");
-  std::string dos_path = DosPathList(path == variables.end() ? "" : path->second);
-  if (path == variables.end()) {
-    variables.emplace_back("PATH", dos_path);
-  } else {
-    path->second = dos_path;
-  }
+  if (FindVariable(variables, "PATH") == variables.end()) variables.emplace_back("PATH", "");
+  environment.host_has_comspec = FindVariable(variables, "COMSPEC") != variables.end();
+  if (!environment.host_has_comspec) variables.emplace_back("COMSPEC", "");
+  environment.host_forms = {"COMSPEC", "PATH"};
+  // A relative COMSPEC names a file from the working directory of the start.
   auto comspec = FindVariable(variables, "COMSPEC");
-  if (comspec == variables.end()) {
-    variables.emplace_back("COMSPEC", DefaultComspec());
+  if (environment.host_has_comspec && !StartsWithDriveLetter(comspec->second) && !comspec->second.starts_with('/')) {
+    return EnvironmentFor("COMSPEC");
+  }
+  return environment;
+}
+
+// The environment with the named variable in its DOS form.
+DosEnvironment& EnvironmentFor(std::string_view name) {
+  DosEnvironment& environment = Environment();
+  auto pending = environment.host_forms.find(name);
+  if (pending == environment.host_forms.end()) return environment;
+  environment.host_forms.erase(pending);
+  auto variable = FindVariable(environment.variables, name);
+  if (name == "PATH") {
+    variable->second = DosPathList(variable->second);
   } else {
-    comspec->second = DosComspec(comspec->second);
+    variable->second = environment.host_has_comspec ? DosComspec(variable->second) : DefaultComspec();
   }
   return environment;
 }
@@ -144,7 +161,7 @@ DosEnvironment& Environment() {
 void ResetEnvironment() { TheEnvironment() = DosEnvironment{}; }
 
 std::optional<std::string> GetEnvironment(std::string_view name) {
-  Variables& variables = Environment().variables;
+  Variables& variables = EnvironmentFor(name).variables;
   auto found = FindVariable(variables, name);
   if (found == variables.end()) return std::nullopt;
   return found->second;
@@ -152,6 +169,9 @@ std::optional<std::string> GetEnvironment(std::string_view name) {
 
 void SetEnvironment(std::string_view name, std::string_view value) {
   DosEnvironment& environment = Environment();
+  if (auto pending = environment.host_forms.find(name); pending != environment.host_forms.end()) {
+    environment.host_forms.erase(pending);
+  }
   environment.changed.emplace(name);
   auto found = FindVariable(environment.variables, name);
   if (value.empty()) {
@@ -174,7 +194,7 @@ std::vector<std::string> ChildEnvironment() {
   for (const std::string& name : replace) {
     auto host = FindVariable(variables, name);
     if (host != variables.end()) variables.erase(host);
-    auto dos = FindVariable(environment.variables, name);
+    auto dos = FindVariable(EnvironmentFor(name).variables, name);
     if (dos != environment.variables.end()) variables.emplace_back(name, ToHostForm(name, dos->second));
   }
   std::vector<std::string> result;

@@ -111,6 +111,7 @@ Error FindNext(FindData& data);
 
 // The host side, for starting programs and for companions that take host paths.
 Outcome<std::string> HostPath(std::string_view dos_path);  // the entry may not exist yet
+Outcome<std::string> HostCurrentDirectory();  // the current drive's current directory
 Outcome<std::string> DosPathOf(std::string_view host_path);
 // The host descriptor a handle reads and writes, for a child program's standard
 // handles (the null device has one too); AccessDenied for the printer.

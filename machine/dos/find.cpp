@@ -36,10 +36,11 @@ bool TryEntry(const FindData::Entry& entry, FindData& data) {
 // In the order of the DOS names, kept last to first, so the next entry is at the back.
 std::vector<FindData::Entry> PendingEntries(const detail::DirectoryNames& names, bool below_root) {
   std::vector<FindData::Entry> entries;
-  entries.reserve(names.host_names.size() + 2);
+  const std::vector<std::string>& host_names = detail::SortedHostNames(names);
   const std::vector<std::string>& short_names = detail::ShortNamesOf(names);
-  for (std::size_t i = 0; i < names.host_names.size(); ++i) {
-    entries.push_back({short_names[i], names.host_names[i]});
+  entries.reserve(host_names.size() + 2);
+  for (std::size_t i = 0; i < host_names.size(); ++i) {
+    entries.push_back({short_names[i], host_names[i]});
   }
   std::sort(entries.begin(), entries.end(),
             [](const FindData::Entry& a, const FindData::Entry& b) { return a.dos_name < b.dos_name; });

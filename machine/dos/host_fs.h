@@ -25,6 +25,8 @@ struct EntryInfo {
 std::optional<EntryInfo> Inspect(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool Exists(const std::string& path);
+// Whether a directory holds an entry of that name (a dangling link counts).
+bool HasEntry(const std::string& path);
 
 // What tells one state of a directory's entries from another: any entry added,
 // removed or renamed changes the directory's modification time.
@@ -38,8 +40,11 @@ struct DirectoryStamp {
   }
 };
 std::optional<DirectoryStamp> StampOf(const std::string& directory);
+// Whether the file system holding the path is a local one that keeps times to the
+// nanosecond, taken from the kernel's clock (which moves on at least every 10 ms).
+bool KeepsKernelClockTimes(const std::string& path);
 
-// The names in a host directory in byte order, without "." and "..".
+// The names in a host directory in the order it gives them, without "." and "..".
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path);
 
 // "dir/name", without doubling the slash after the root.

@@ -28,12 +28,8 @@ dos::Error PrepareLaunch(std::string_view dos_program, const std::vector<std::st
   launch.host_program = program.value;
   launch.arguments = arguments;
   launch.environment = dos::ChildEnvironment();
-  dos::Outcome<std::string> directory = dos::CurrentDirectory();
-  if (directory.ok()) {
-    std::string dos_directory = std::string(1, dos::CurrentDrive()) + ":\\" + directory.value;
-    dos::Outcome<std::string> host_directory = dos::HostPath(dos_directory);
-    if (host_directory.ok()) launch.host_directory = host_directory.value;
-  }
+  dos::Outcome<std::string> directory = dos::HostCurrentDirectory();
+  if (directory.ok()) launch.host_directory = directory.value;
   return dos::Error::None;
 }
 

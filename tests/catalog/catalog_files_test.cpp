@@ -166,8 +166,11 @@ TEST(ListingLines, CarriageReturnEndsALine) {
       {"A\nB\r\n", {"A\nB"}},           // a lone line feed is part of the line
       {long_line + "\r\nX\r\n", {long_line.substr(0, 255), "X"}},
       {std::string("\0\x1b\r\n", 4), {std::string("\0\x1b", 2)}},
+      // Lines across the file's 16 KB reads: one cut in two, a line feed in the next read.
+      {std::string(16380, 'a') + "\r\nXYZWVU\r\n", {std::string(255, 'a'), "XYZWVU"}},
+      {std::string(16383, 'b') + "\r\nNEXT\r\n", {std::string(255, 'b'), "NEXT"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(LinesOf(sandbox, c.bytes), c.lines) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(LinesOf(sandbox, c.bytes), c.lines) << c.bytes.substr(0, 40);
 }
 
 TEST(ListingLines, VolumeTitlesCounted) {

@@ -148,5 +148,55 @@ TEST_F(LongNames, ChangesMadeElsewhereAreSeenInAKeptListing) {
   EXPECT_EQ(Found("KEPT\\*.*"), (Names{"ANNUAL~1.TXT", "ANNUAL~2.TXT"}));
 }
 
+// A DOS name stands for the first of its spellings in byte order (the upper-case
+// one when it is there); every other spelling shows under an alias.
+TEST_F(LongNames, ANameStandsForTheFirstOfItsSpellings) {
+  struct Case {
+    std::string directory;
+    std::vector<std::string> spellings;  // in the order they are made
+    std::string owner;
+  };
+  const Case cases[] = {
+      {"Upper", {"readme", "Readme", "README"}, "README"},
+      {"Mixed", {"readme", "Readme"}, "Readme"},
+      {"Lower", {"readme"}, "readme"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& spelling : c.spellings) MakeFile(c.directory + "/" + spelling, spelling);
+    EXPECT_EQ(HostPath(c.directory + "\\README").value, Host(c.directory + "/" + c.owner)) << c.directory;
+    for (const std::string& spelling : c.spellings) {
+      const Outcome<std::string> dos = DosPathOf(Host(c.directory + "/" + spelling));
+      ASSERT_TRUE(dos.ok()) << c.directory << " " << spelling;
+      EXPECT_EQ(dos.value.ends_with("\\README"), spelling == c.owner) << c.directory << " " << spelling;
+    }
+  }
+}
+
+// A listing taken while the directory's time may still be shared by the next change
+// is not kept: a change in the same clock tick (its time put back, as a file system
+// with coarse times would leave it) is seen.
+TEST_F(LongNames, ChangesInTheSameTickAsAListingAreSeen) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  struct Case {
+    std::string directory;
+    std::filesystem::file_time_type modified;
+  };
+  const Case cases[] = {
+      {"FRESH", now + milliseconds(100)},  // just changed, by a clock a little ahead
+      {"SECONDS", std::chrono::floor<seconds>(now) - seconds(1)},  // as a file system keeping seconds
+  };
+  for (const Case& c : cases) {
+    MakeFile(c.directory + "/Annual report 2024.txt", "2024");
+    std::filesystem::last_write_time(Host(c.directory), c.modified);
+    const std::string alias = c.directory + "\\ANNUAL~1.TXT";
+    EXPECT_EQ(HostPath(alias).value, Host(c.directory + "/Annual report 2024.txt")) << c.directory;
+    MakeFile(c.directory + "/Annual report 2023.txt", "2023");  // as another program would
+    std::filesystem::last_write_time(Host(c.directory), c.modified);
+    EXPECT_EQ(HostPath(alias).value, Host(c.directory + "/Annual report 2023.txt")) << c.directory;
+  }
+}
+
 }  // namespace
 }  // namespace machine::dos
