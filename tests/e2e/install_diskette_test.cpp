@@ -99,7 +99,9 @@ TEST(InstallDiskette, ASplitFileComesFromTwoDiskettes) {
   // The second diskette: the first one's files go, the second part comes.
   fs::remove(drive_a.path() / "PARTS.SI");
   fs::remove(drive_a.path() / "PART.1");
-  std::ofstream(drive_a.path() / "PART.2", std::ios::binary) << "second";
+  // Put in whole, as a diskette is: the installer looks for the part while we write.
+  std::ofstream(drive_a.path() / "PART.NEW", std::ios::binary) << "second";
+  fs::rename(drive_a.path() / "PART.NEW", drive_a.path() / "PART.2");
   ASSERT_TRUE(session.WaitFor("Change To Application Directory?", 20000)) << session.Screen();
   ASSERT_TRUE(test_support::FinishInstallation(session));
   EXPECT_EQ(Contents(disk_c.path() / "TAPE" / "WHOLE.DAT"), first + "second");
