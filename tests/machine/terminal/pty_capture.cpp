@@ -39,12 +39,19 @@ void PtyCapture::Run() {
   }
 }
 
+// What was written before the call is either read already or still waiting in the
+// pty: the output counts as complete once nothing waits and nothing new came for a
+// few checks in a row (a busy machine may leave the reader unscheduled for a while).
 std::string PtyCapture::Take() {
+  constexpr int kQuietChecks = 3;
   std::size_t seen = static_cast<std::size_t>(-1);
-  for (int i = 0; i < 200; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  int quiet = 0;
+  for (int i = 0; i < 400 && quiet < kQuietChecks; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int waiting = 0;
+    ioctl(master_, FIONREAD, &waiting);
     std::lock_guard lock(mutex_);
-    if (received_.size() == seen) break;
+    quiet = waiting == 0 && received_.size() == seen ? quiet + 1 : 0;
     seen = received_.size();
   }
   std::lock_guard lock(mutex_);
