@@ -1,9 +1,11 @@
 // Bytes the terminal backend writes for a first paint of a menu screen and for a
-// small change (the highlight moving one item), on a pseudo-terminal.
+// small change (the highlight moving one item), on a pseudo-terminal, against dialog(1)
+// drawing a menu of the main menu's eight lines and moving its highlight by one Down key.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "bench/support/dialog_bytes.h"
 #include "bench/support/pty_sink.h"
 #include "machine/console/session.h"
 #include "machine/terminal/terminal.h"
@@ -52,7 +54,8 @@ void DrawMenuScreen(int highlighted) {
   Text(2, 25, "Enter: choose  Esc: leave", 0x30);
 }
 
-void Measure(const char* terminal_type, const char* display) {
+// False when dialog could not be run.
+bool Measure(const char* terminal_type, const char* display) {
   const bench::PtySink pty;
   setenv("VAULTIX_DISPLAY", display, 1);
   machine::StartTerminalOn(pty.slave(), pty.slave(), terminal_type);
@@ -67,17 +70,22 @@ void Measure(const char* terminal_type, const char* display) {
   start = machine::TerminalBytesWritten();
   machine::Refresh();
   const uint64_t idle = machine::TerminalBytesWritten() - start;
-  std::printf("%-16s %-7s first paint %6llu bytes, highlight moved %4llu bytes, no change %llu\n",
-              terminal_type, display, static_cast<unsigned long long>(first),
-              static_cast<unsigned long long>(change), static_cast<unsigned long long>(idle));
   machine::StopTerminal();
+  const auto peer = bench::DialogMenuBytes(terminal_type, std::string_view(display) != "mono");
+  bench::PrintVersusRow(terminal_type, display, first, change, peer);
+  std::printf(" %9llu\n", static_cast<unsigned long long>(idle));
+  return peer.has_value();
 }
 
 }  // namespace
 
 int main() {
-  Measure("xterm-256color", "colour");
-  Measure("xterm", "colour");
-  Measure("xterm-256color", "mono");
+  std::printf("backdrop and menu terminal bytes / dialog's menu of eight lines (80 x 25)\n");
+  bench::PrintVersusHeader("highlight moved");
+  std::printf(" %9s\n", "no change");
+  bool peer_ran = Measure("xterm-256color", "colour");
+  peer_ran = Measure("xterm", "colour") && peer_ran;
+  peer_ran = Measure("xterm-256color", "mono") && peer_ran;
+  if (!peer_ran) std::printf("dialog could not be run (is it installed?): its columns show -\n");
   return 0;
 }

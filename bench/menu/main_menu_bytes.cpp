@@ -1,11 +1,14 @@
 // Bytes the terminal backend writes for the first paint of the catalog program's
-// main menu and for one Down key in it, on a pseudo-terminal.
+// main menu and for one Down key in it, on a pseudo-terminal, against dialog(1)
+// drawing a menu of the same eight lines on one of its own.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "bench/support/dialog_bytes.h"
 #include "bench/support/pty_sink.h"
 #include "machine/terminal/terminal.h"
 #include "platform/menu.h"
@@ -33,20 +36,26 @@ uint64_t MenuBytes(const char* terminal_type, const char* display, const std::st
   return written;
 }
 
-void Measure(const char* terminal_type, const char* display) {
+// False when dialog could not be run.
+bool Measure(const char* terminal_type, const char* display) {
   const uint64_t first_paint = MenuBytes(terminal_type, display, "\r");
   const uint64_t with_down = MenuBytes(terminal_type, display, "\x1b[B\r");
-  std::printf("%-16s %-7s main menu first paint %6llu bytes, one Down key %4llu bytes\n",
-              terminal_type, display, static_cast<unsigned long long>(first_paint),
-              static_cast<unsigned long long>(with_down - first_paint));
+  const auto peer = bench::DialogMenuBytes(terminal_type, std::string_view(display) != "mono");
+  bench::PrintVersusRow(terminal_type, display, first_paint, with_down - first_paint, peer);
+  std::printf("\n");
+  return peer.has_value();
 }
 
 }  // namespace
 
 int main() {
   setenv("VAULTIX_SPEED", "0", 1);
-  Measure("xterm-256color", "colour");
-  Measure("xterm", "colour");
-  Measure("xterm-256color", "mono");
+  std::printf("main menu terminal bytes / dialog's for a menu of the same eight lines (80 x 25)\n");
+  bench::PrintVersusHeader("one Down key");
+  std::printf("\n");
+  bool peer_ran = Measure("xterm-256color", "colour");
+  peer_ran = Measure("xterm", "colour") && peer_ran;
+  peer_ran = Measure("xterm-256color", "mono") && peer_ran;
+  if (!peer_ran) std::printf("dialog could not be run (is it installed?): its columns show -\n");
   return 0;
 }
