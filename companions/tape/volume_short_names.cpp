@@ -97,6 +97,7 @@ bool SettleRound(const Volume& volume, const std::vector<bool>& settled, Round r
   // A round of one directory, or of directories whose files are not interleaved, is in order already.
   if (!std::is_sorted(held.begin(), held.end(), by_directory)) std::stable_sort(held.begin(), held.end(), by_directory);
   std::vector<std::string_view> directory_names;
+  directory_names.reserve(held.size());
   for (std::size_t start = 0; start < held.size();) {
     std::size_t end = start;
     directory_names.clear();

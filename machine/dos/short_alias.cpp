@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "machine/dos/names.h"
 #include "machine/dos/short_name_table.h"
@@ -123,33 +124,39 @@ std::string_view NameIn(const ShortNameSlot& slot) {
   return std::string_view(slot.data(), strnlen(slot.data(), slot.size()));
 }
 
-std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(const std::vector<std::string_view>& names) {
+std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names) {
   std::vector<ShortNameSlot> short_names(names.size());  // all NULs until settled
-  const auto settled = [&](std::size_t i) { return short_names[i][0] != '\0'; };
-  detail::NameKeyTable owner(names.size());  // short name -> the position of the name it was given to
+  const auto short_name_at = [&](uint32_t at) -> const ShortNameSlot& { return short_names[at]; };
+  // Who owns each short name given so far: the name at the position of the first entry holding it.
+  detail::PositionTable<ShortNameSlot, detail::HashNameKey, decltype(short_name_at)> owner(names.size(),
+                                                                                          short_name_at);
+  std::size_t unsettled = 0;
   for (uint32_t i = 0; i < names.size(); ++i) {
-    if (!IsPlainShortName(names[i])) continue;
-    const ShortNameSlot upper = UpperSlot(names[i]);
-    const auto [first, inserted] = owner.Emplace(upper, i);
-    if (inserted || names[first] == names[i]) short_names[i] = upper;
+    if (IsPlainShortName(names[i])) {
+      short_names[i] = UpperSlot(names[i]);
+      const uint32_t first = owner.FirstWith(short_names[i], i);
+      if (first == i || names[first] == names[i]) continue;
+      short_names[i] = {};
+    }
+    ++unsettled;
   }
-  const auto unsettled = static_cast<std::size_t>(
-      std::count_if(short_names.begin(), short_names.end(), [](const ShortNameSlot& s) { return s[0] == '\0'; }));
-  detail::FirstOfEqualNames first_of(names, unsettled);
+  const auto name_at = [&](uint32_t at) { return names[at]; };
+  detail::PositionTable<std::string_view, std::hash<std::string_view>, decltype(name_at)> first_of(unsettled,
+                                                                                                  name_at);
   detail::NameKeyTable last_tail(unsettled);  // stem and extension -> the last number given
   for (uint32_t i = 0; i < names.size(); ++i) {
-    if (settled(i)) continue;
-    if (const uint32_t first = first_of.Emplace(i); first != i) {
+    if (short_names[i][0] != '\0') continue;
+    if (const uint32_t first = first_of.FirstWith(names[i], i); first != i) {
       short_names[i] = short_names[first];
       continue;
     }
     const AliasParts parts = PartsOf(names[i]);
-    uint32_t& number = last_tail.Emplace(parts.key, 0).first;
+    uint32_t& number = last_tail[parts.key];
     for (;;) {
       const Tail tail = TailOf(++number);
       short_names[i] = AliasWithTail(parts, tail);
       // A longer alias is not an 8.3 name, so nothing else can own it.
-      if (tail.length > kStemLength || owner.Emplace(short_names[i], i).second) break;
+      if (tail.length > kStemLength || owner.FirstWith(short_names[i], i) == i) break;
     }
   }
   return short_names;

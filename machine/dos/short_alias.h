@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ std::string_view NameIn(const ShortNameSlot& slot);
 // spelling; every other name gets an alias "STEM~N.EXT" that no other name of the
 // directory has. The same name given twice (a file added to an archive again)
 // gets the same short name both times. Nothing of the names is copied.
-std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(const std::vector<std::string_view>& names);
+std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names);
 // The same as strings.
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& names);
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string_view>& names);
