@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "companions/tape/short_names.h"
@@ -96,20 +97,24 @@ bool SettleRound(const Volume& volume, const std::vector<bool>& settled, Round r
   const auto by_directory = [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; };
   // A round of one directory, or of directories whose files are not interleaved, is in order already.
   if (!std::is_sorted(held.begin(), held.end(), by_directory)) std::stable_sort(held.begin(), held.end(), by_directory);
-  std::vector<std::string_view> directory_names;
-  directory_names.reserve(held.size());
-  for (std::size_t start = 0; start < held.size();) {
-    std::size_t end = start;
-    directory_names.clear();
-    while (end < held.size() && held[end].directory == held[start].directory) {
-      directory_names.push_back(std::string_view(names).substr(held[end].offset, held[end].size));
-      ++end;
-    }
+  // The names and file numbers by directory, and where each directory's start; the
+  // held records go before the short names are worked out.
+  std::vector<std::string_view> held_names(held.size());
+  std::vector<uint32_t> files(held.size());
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (k == 0 || held[k].directory != held[k - 1].directory) starts.push_back(k);
+    held_names[k] = std::string_view(names).substr(held[k].offset, held[k].size);
+    files[k] = held[k].file;
+  }
+  starts.push_back(held.size());
+  std::vector<HeldName>().swap(held);
+  for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
+    const std::span<const std::string_view> directory_names(held_names.data() + starts[d], starts[d + 1] - starts[d]);
     const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(directory_names);
-    for (std::size_t k = start; k < end; ++k) {
-      if (!WriteSlot(slots, held[k].file, short_names[k - start])) return false;
+    for (std::size_t k = 0; k < short_names.size(); ++k) {
+      if (!WriteSlot(slots, files[starts[d] + k], short_names[k])) return false;
     }
-    start = end;
   }
   return true;
 }
