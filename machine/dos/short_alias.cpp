@@ -112,6 +112,49 @@ ShortNameSlot UpperSlot(std::string_view plain_name) {
   return slot;
 }
 
+// Who owns each short name given so far: the entry at the first position holding it.
+using ShortNameOwners = detail::PositionTable<ShortNameSlot, detail::HashNameKey>;
+
+// Plain names take their upper-case form unless another spelling of it came first;
+// the same spelling again takes it too. The number of names left without one.
+std::size_t ClaimPlainNames(std::span<const std::string_view> names, std::vector<ShortNameSlot>& short_names,
+                            ShortNameOwners& owners) {
+  std::size_t unsettled = 0;
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    if (IsPlainShortName(names[i])) {
+      short_names[i] = UpperSlot(names[i]);
+      const uint32_t first = owners.FirstWith(short_names[i], i);
+      if (first == i || names[first] == names[i]) continue;
+      short_names[i] = {};
+    }
+    ++unsettled;
+  }
+  return unsettled;
+}
+
+// Every name left gets, in the order given, the lowest tail above its stem's last
+// one whose alias nobody owns; a name given again gets the alias of its first time.
+void GiveAliases(std::span<const std::string_view> names, std::size_t unsettled,
+                 std::vector<ShortNameSlot>& short_names, ShortNameOwners& owners) {
+  detail::PositionTable<std::string_view, std::hash<std::string_view>> first_of(unsettled, names.data());
+  detail::NameKeyTable last_tail(unsettled);  // stem and extension -> the last number given
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    if (short_names[i][0] != '\0') continue;
+    if (const uint32_t first = first_of.FirstWith(names[i], i); first != i) {
+      short_names[i] = short_names[first];
+      continue;
+    }
+    const AliasParts parts = PartsOf(names[i]);
+    uint32_t& number = last_tail[parts.key];
+    for (;;) {
+      const Tail tail = TailOf(++number);
+      short_names[i] = AliasWithTail(parts, tail);
+      // A longer alias is not an 8.3 name, so nothing else can own it.
+      if (tail.length > kStemLength || owners.FirstWith(short_names[i], i) == i) break;
+    }
+  }
+}
+
 }  // namespace
 
 bool IsPlainShortName(std::string_view name) {
@@ -126,39 +169,9 @@ std::string_view NameIn(const ShortNameSlot& slot) {
 
 std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names) {
   std::vector<ShortNameSlot> short_names(names.size());  // all NULs until settled
-  const auto short_name_at = [&](uint32_t at) -> const ShortNameSlot& { return short_names[at]; };
-  // Who owns each short name given so far: the name at the position of the first entry holding it.
-  detail::PositionTable<ShortNameSlot, detail::HashNameKey, decltype(short_name_at)> owner(names.size(),
-                                                                                          short_name_at);
-  std::size_t unsettled = 0;
-  for (uint32_t i = 0; i < names.size(); ++i) {
-    if (IsPlainShortName(names[i])) {
-      short_names[i] = UpperSlot(names[i]);
-      const uint32_t first = owner.FirstWith(short_names[i], i);
-      if (first == i || names[first] == names[i]) continue;
-      short_names[i] = {};
-    }
-    ++unsettled;
-  }
-  const auto name_at = [&](uint32_t at) { return names[at]; };
-  detail::PositionTable<std::string_view, std::hash<std::string_view>, decltype(name_at)> first_of(unsettled,
-                                                                                                  name_at);
-  detail::NameKeyTable last_tail(unsettled);  // stem and extension -> the last number given
-  for (uint32_t i = 0; i < names.size(); ++i) {
-    if (short_names[i][0] != '\0') continue;
-    if (const uint32_t first = first_of.FirstWith(names[i], i); first != i) {
-      short_names[i] = short_names[first];
-      continue;
-    }
-    const AliasParts parts = PartsOf(names[i]);
-    uint32_t& number = last_tail[parts.key];
-    for (;;) {
-      const Tail tail = TailOf(++number);
-      short_names[i] = AliasWithTail(parts, tail);
-      // A longer alias is not an 8.3 name, so nothing else can own it.
-      if (tail.length > kStemLength || owner.FirstWith(short_names[i], i) == i) break;
-    }
-  }
+  ShortNameOwners owners(names.size(), short_names.data());
+  const std::size_t unsettled = ClaimPlainNames(names, short_names, owners);
+  GiveAliases(names, unsettled, short_names, owners);
   return short_names;
 }
 

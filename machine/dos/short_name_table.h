@@ -48,26 +48,26 @@ class NameKeyTable {
   std::vector<Slot> slots_;
 };
 
-// Positions in an array held by the caller, found by the key that the entry at
-// each position has (key_at(position)); a slot holds a position plus one, 0 is free.
-template <typename Key, typename Hash, typename KeyAt>
+// Positions in an array of keys held by the caller, found by the key at each of
+// them; a slot holds a position plus one, 0 is free.
+template <typename Key, typename Hash>
 class PositionTable {
  public:
-  PositionTable(std::size_t most, KeyAt key_at) : key_at_(key_at), slots_(TableSlots(most)) {}
+  PositionTable(std::size_t most, const Key* keys) : keys_(keys), slots_(TableSlots(most)) {}
 
   // The position of the first entry added whose key is key; position itself, added,
   // when there is none.
   uint32_t FirstWith(const Key& key, uint32_t position) {
     std::size_t i = Hash{}(key) % slots_.size();
     for (; slots_[i] != 0; i = i + 1 == slots_.size() ? 0 : i + 1) {
-      if (key_at_(slots_[i] - 1) == key) return slots_[i] - 1;
+      if (keys_[slots_[i] - 1] == key) return slots_[i] - 1;
     }
     slots_[i] = position + 1;
     return position;
   }
 
  private:
-  KeyAt key_at_;
+  const Key* keys_;
   std::vector<uint32_t> slots_;
 };
 
