@@ -7,6 +7,8 @@
 namespace tape {
 
 using machine::dos::IsPlainShortName;
+using machine::dos::ShortNameSlot;
+using machine::dos::ShortNameSlotsOfDirectory;
 using machine::dos::ShortNamesOfDirectory;
 
 }  // namespace tape

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "companions/tape/short_names.h"
@@ -53,13 +54,11 @@ struct SlotWriter {
   uint32_t next_file = UINT32_MAX;  // whose slot the file's place is at
 };
 
-bool WriteSlot(SlotWriter& writer, uint32_t file, const std::string& short_name) {
-  char slot[kShortNameSlot] = {};
-  short_name.copy(slot, sizeof slot);
+bool WriteSlot(SlotWriter& writer, uint32_t file, const ShortNameSlot& slot) {
   const auto place = static_cast<off_t>(file) * static_cast<off_t>(kShortNameSlot);
   if (file != writer.next_file && fseeko(writer.slots, place, SEEK_SET) != 0) return false;
   writer.next_file = file + 1;
-  return std::fwrite(slot, 1, sizeof slot, writer.slots) == sizeof slot;
+  return std::fwrite(slot.data(), 1, slot.size(), writer.slots) == slot.size();
 }
 
 // The names of one round's directories, read from their part of the records.
@@ -67,9 +66,16 @@ bool ReadRound(const Volume& volume, const std::vector<bool>& settled, Round rou
                std::vector<HeldName>& held) {
   const VolumeDirectory& first = volume.directories[round.first];
   uint64_t end = 0;
+  uint64_t files = 0;
+  uint64_t name_bytes = 0;
   for (uint32_t d = round.first; d < round.end; ++d) {
-    if (settled[d]) end = std::max(end, volume.directories[d].end_record);
+    if (!settled[d]) continue;
+    end = std::max(end, volume.directories[d].end_record);
+    files += volume.directories[d].files;
+    name_bytes += volume.directories[d].name_bytes;
   }
+  held.reserve(files);
+  names.reserve(name_bytes);
   if (fseeko(volume.records, static_cast<off_t>(first.first_record), SEEK_SET) != 0) return false;
   FileRecord record;
   uint64_t place = first.first_record;
@@ -88,21 +94,27 @@ bool SettleRound(const Volume& volume, const std::vector<bool>& settled, Round r
   std::string names;
   std::vector<HeldName> held;
   if (!ReadRound(volume, settled, round, names, held)) return false;
-  std::stable_sort(held.begin(), held.end(),
-                   [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; });
-  std::vector<std::string_view> directory_names;
-  for (std::size_t start = 0; start < held.size();) {
-    std::size_t end = start;
-    directory_names.clear();
-    while (end < held.size() && held[end].directory == held[start].directory) {
-      directory_names.push_back(std::string_view(names).substr(held[end].offset, held[end].size));
-      ++end;
+  const auto by_directory = [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; };
+  // A round of one directory, or of directories whose files are not interleaved, is in order already.
+  if (!std::is_sorted(held.begin(), held.end(), by_directory)) std::stable_sort(held.begin(), held.end(), by_directory);
+  // The names and file numbers by directory, and where each directory's start; the
+  // held records go before the short names are worked out.
+  std::vector<std::string_view> held_names(held.size());
+  std::vector<uint32_t> files(held.size());
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (k == 0 || held[k].directory != held[k - 1].directory) starts.push_back(k);
+    held_names[k] = std::string_view(names).substr(held[k].offset, held[k].size);
+    files[k] = held[k].file;
+  }
+  starts.push_back(held.size());
+  std::vector<HeldName>().swap(held);
+  for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
+    const std::span<const std::string_view> directory_names(held_names.data() + starts[d], starts[d + 1] - starts[d]);
+    const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(directory_names);
+    for (std::size_t k = 0; k < short_names.size(); ++k) {
+      if (!WriteSlot(slots, files[starts[d] + k], short_names[k])) return false;
     }
-    const std::vector<std::string> short_names = ShortNamesOfDirectory(directory_names);
-    for (std::size_t k = start; k < end; ++k) {
-      if (!WriteSlot(slots, held[k].file, short_names[k - start])) return false;
-    }
-    start = end;
   }
   return true;
 }

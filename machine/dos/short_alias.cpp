@@ -1,14 +1,21 @@
 #include "machine/dos/short_alias.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <cstring>
+#include <functional>
 
 #include "machine/dos/names.h"
+#include "machine/dos/short_name_table.h"
 
 namespace machine::dos {
 namespace {
+
+using detail::NameKey;
+
+constexpr std::size_t kStemLength = 8;
+constexpr std::size_t kExtensionLength = 3;
 
 // The length of the UTF-8 sequence that starts at text[i], 1 for a stray byte, so
 // that one character that DOS cannot hold becomes one "_".
@@ -22,27 +29,31 @@ std::size_t CharacterLength(std::string_view text, std::size_t i) {
   return length;
 }
 
-// Upper case, blanks and dots dropped, every other character DOS refuses as "_".
-std::string CleanPart(std::string_view part) {
-  std::string clean;
-  for (std::size_t i = 0; i < part.size();) {
+// The first room characters of part made fit for a short name, written to out:
+// upper case, blanks and dots dropped, every other character DOS refuses as "_".
+std::size_t CleanPart(std::string_view part, char* out, std::size_t room) {
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < part.size() && written < room;) {
     const std::size_t length = CharacterLength(part, i);
     const auto c = static_cast<uint8_t>(part[i]);
     if (length == 1 && (c == ' ' || c == '.')) {
       // dropped
     } else if (length == 1 && c < 0x80 && IsFileNameChar(c)) {
-      clean += UpperAscii(static_cast<char>(c));
+      out[written++] = UpperAscii(static_cast<char>(c));
     } else {
-      clean += '_';
+      out[written++] = '_';
     }
     i += length;
   }
-  return clean;
+  return written;
 }
 
+// The stem (first 8 bytes) and extension (next 3) an alias is made of; together
+// they are the key of the stem's tail numbers.
 struct AliasParts {
-  std::string stem;       // up to 8 characters
-  std::string extension;  // up to 3 characters
+  NameKey key{};
+  std::size_t stem_length = 0;
+  std::size_t extension_length = 0;
 };
 
 AliasParts PartsOf(std::string_view name) {
@@ -50,17 +61,98 @@ AliasParts PartsOf(std::string_view name) {
   name.remove_prefix(start);
   const std::size_t dot = name.rfind('.');
   AliasParts parts;
-  parts.stem = CleanPart(name.substr(0, dot)).substr(0, 8);
-  if (dot != std::string_view::npos) parts.extension = CleanPart(name.substr(dot + 1)).substr(0, 3);
-  if (parts.stem.empty()) parts.stem = "_";
+  parts.stem_length = CleanPart(name.substr(0, dot), parts.key.data(), kStemLength);
+  if (dot != std::string_view::npos) {
+    parts.extension_length = CleanPart(name.substr(dot + 1), parts.key.data() + kStemLength, kExtensionLength);
+  }
+  if (parts.stem_length == 0) {
+    parts.key[0] = '_';
+    parts.stem_length = 1;
+  }
   return parts;
 }
 
-std::string AliasWithTail(const AliasParts& parts, unsigned number) {
-  const std::string tail = "~" + std::to_string(number);
-  std::string alias = parts.stem.substr(0, 8 - tail.size()) + tail;
-  if (!parts.extension.empty()) alias += "." + parts.extension;
-  return alias;
+struct Tail {
+  char text[11];  // "~" and at most 10 digits
+  std::size_t length;
+};
+
+Tail TailOf(unsigned number) {
+  Tail tail{};
+  tail.text[0] = '~';
+  tail.length = static_cast<std::size_t>(std::to_chars(tail.text + 1, tail.text + sizeof tail.text, number).ptr -
+                                         tail.text);
+  return tail;
+}
+
+// "STEM~N.EXT", the stem cut to leave room for the tail. A tail of more than 8
+// characters (past ten million aliases of one stem) leaves the whole stem and runs
+// past the slot, which keeps the first 12 characters.
+ShortNameSlot AliasWithTail(const AliasParts& parts, const Tail& tail) {
+  char alias[kStemLength + sizeof tail.text + 1 + kExtensionLength];
+  const std::size_t kept = tail.length > kStemLength ? parts.stem_length
+                                                      : std::min(parts.stem_length, kStemLength - tail.length);
+  std::size_t length = kept;
+  std::memcpy(alias, parts.key.data(), kept);
+  std::memcpy(alias + length, tail.text, tail.length);
+  length += tail.length;
+  if (parts.extension_length > 0) {
+    alias[length++] = '.';
+    std::memcpy(alias + length, parts.key.data() + kStemLength, parts.extension_length);
+    length += parts.extension_length;
+  }
+  ShortNameSlot slot{};
+  std::memcpy(slot.data(), alias, std::min(length, slot.size()));
+  return slot;
+}
+
+ShortNameSlot UpperSlot(std::string_view plain_name) {
+  ShortNameSlot slot{};
+  for (std::size_t i = 0; i < plain_name.size(); ++i) slot[i] = UpperAscii(plain_name[i]);
+  return slot;
+}
+
+// Who owns each short name given so far: the entry at the first position holding it.
+using ShortNameOwners = detail::PositionTable<ShortNameSlot, detail::HashNameKey>;
+
+// Plain names take their upper-case form unless another spelling of it came first;
+// the same spelling again takes it too. The number of names left without one.
+std::size_t ClaimPlainNames(std::span<const std::string_view> names, std::vector<ShortNameSlot>& short_names,
+                            ShortNameOwners& owners) {
+  std::size_t unsettled = 0;
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    if (IsPlainShortName(names[i])) {
+      short_names[i] = UpperSlot(names[i]);
+      const uint32_t first = owners.FirstWith(short_names[i], i);
+      if (first == i || names[first] == names[i]) continue;
+      short_names[i] = {};
+    }
+    ++unsettled;
+  }
+  return unsettled;
+}
+
+// Every name left gets, in the order given, the lowest tail above its stem's last
+// one whose alias nobody owns; a name given again gets the alias of its first time.
+void GiveAliases(std::span<const std::string_view> names, std::size_t unsettled,
+                 std::vector<ShortNameSlot>& short_names, ShortNameOwners& owners) {
+  detail::PositionTable<std::string_view, std::hash<std::string_view>> first_of(unsettled, names.data());
+  detail::NameKeyTable last_tail(unsettled);  // stem and extension -> the last number given
+  for (uint32_t i = 0; i < names.size(); ++i) {
+    if (short_names[i][0] != '\0') continue;
+    if (const uint32_t first = first_of.FirstWith(names[i], i); first != i) {
+      short_names[i] = short_names[first];
+      continue;
+    }
+    const AliasParts parts = PartsOf(names[i]);
+    uint32_t& number = last_tail[parts.key];
+    for (;;) {
+      const Tail tail = TailOf(++number);
+      short_names[i] = AliasWithTail(parts, tail);
+      // A longer alias is not an 8.3 name, so nothing else can own it.
+      if (tail.length > kStemLength || owners.FirstWith(short_names[i], i) == i) break;
+    }
+  }
 }
 
 }  // namespace
@@ -71,41 +163,28 @@ bool IsPlainShortName(std::string_view name) {
          IsValidShortName(name);
 }
 
+std::string_view NameIn(const ShortNameSlot& slot) {
+  return std::string_view(slot.data(), strnlen(slot.data(), slot.size()));
+}
+
+std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names) {
+  std::vector<ShortNameSlot> short_names(names.size());  // all NULs until settled
+  ShortNameOwners owners(names.size(), short_names.data());
+  const std::size_t unsettled = ClaimPlainNames(names, short_names, owners);
+  GiveAliases(names, unsettled, short_names, owners);
+  return short_names;
+}
+
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string>& names) {
   return ShortNamesOfDirectory(std::vector<std::string_view>(names.begin(), names.end()));
 }
 
 std::vector<std::string> ShortNamesOfDirectory(const std::vector<std::string_view>& names) {
-  std::vector<std::optional<std::string>> short_names(names.size());
-  std::map<std::string, std::string_view> owner;  // short name -> the name it was given to
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!IsPlainShortName(names[i])) continue;
-    const std::string upper = UpperAscii(names[i]);
-    const auto [it, inserted] = owner.emplace(upper, names[i]);
-    if (inserted || it->second == names[i]) short_names[i] = upper;
-  }
-  std::map<std::string_view, std::string> alias_of;  // long name -> its alias
-  std::map<std::string, unsigned> next_tail;    // stem and extension -> next number to try
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (short_names[i]) continue;
-    if (const auto known = alias_of.find(names[i]); known != alias_of.end()) {
-      short_names[i] = known->second;
-      continue;
-    }
-    const AliasParts parts = PartsOf(names[i]);
-    unsigned& number = next_tail[parts.stem + "." + parts.extension];
-    std::string alias;
-    do {
-      alias = AliasWithTail(parts, ++number);
-    } while (owner.contains(alias));
-    owner.emplace(alias, names[i]);
-    alias_of.emplace(names[i], alias);
-    short_names[i] = alias;
-  }
-  std::vector<std::string> result;
-  result.reserve(names.size());
-  for (auto& name : short_names) result.push_back(std::move(*name));
-  return result;
+  const std::vector<ShortNameSlot> slots = ShortNameSlotsOfDirectory(names);
+  std::vector<std::string> short_names;
+  short_names.reserve(slots.size());
+  for (const ShortNameSlot& slot : slots) short_names.emplace_back(NameIn(slot));
+  return short_names;
 }
 
 }  // namespace machine::dos
