@@ -1,33 +1,62 @@
 #include "machine/process/session_processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
 
 namespace machine {
 namespace {
 
-std::string ReadProcFile(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+// The whole of a /proc file; nullopt when it cannot be opened (the process is gone).
+std::optional<std::string> ReadProcFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char block[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(got));
+  close(fd);
+  return text;
 }
+
+// The blank-separated fields of text, one after the other.
+class Fields {
+ public:
+  explicit Fields(std::string_view text) : rest_(text) {}
+  std::optional<std::string_view> Next() {
+    const size_t start = rest_.find_first_not_of(" \t\n");
+    if (start == std::string_view::npos) return std::nullopt;
+    rest_.remove_prefix(start);
+    const size_t end = std::min(rest_.find_first_of(" \t\n"), rest_.size());
+    const std::string_view field = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return field;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+long Number(std::string_view text, int base) { return std::strtol(std::string(text).c_str(), nullptr, base); }
 
 // The session id from /proc/PID/stat: the fourth field after the command name.
 pid_t SessionOf(const std::string& pid) {
-  std::string stat = ReadProcFile("/proc/" + pid + "/stat");
-  size_t end_of_name = stat.rfind(')');
+  const std::string stat = ReadProcFile("/proc/" + pid + "/stat").value_or("");
+  const size_t end_of_name = stat.rfind(')');
   if (end_of_name == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(end_of_name + 1));
-  std::string state;
-  long parent = 0, group = 0, session = -1;
-  fields >> state >> parent >> group >> session;
-  return static_cast<pid_t>(session);
+  Fields fields(std::string_view(stat).substr(end_of_name + 1));
+  std::optional<std::string_view> field;
+  for (int k = 0; k < 4; ++k) {  // state, parent, group, session
+    field = fields.Next();
+    if (!field) return -1;
+  }
+  return static_cast<pid_t>(Number(*field, 10));
 }
 
 bool IsReadCall(long number) { return number == SYS_read || number == SYS_readv; }
@@ -78,11 +107,11 @@ std::vector<pid_t> SessionDescendants(pid_t leader) {
     bool listed = false;
     while (dirent* task = readdir(tasks)) {
       if (task->d_name[0] == '.') continue;
-      std::ifstream children(tasks_path + "/" + task->d_name + "/children");
-      listed = listed || children.is_open();
-      pid_t child = 0;
-      while (children >> child) {
-        if (SessionOf(std::to_string(child)) == leader) found.push_back(child);
+      const std::optional<std::string> children = ReadProcFile(tasks_path + "/" + task->d_name + "/children");
+      listed = listed || children.has_value();
+      Fields fields(children.value_or(""));
+      while (const std::optional<std::string_view> child = fields.Next()) {
+        if (SessionOf(std::string(*child)) == leader) found.push_back(static_cast<pid_t>(Number(*child, 10)));
       }
     }
     closedir(tasks);
@@ -92,28 +121,27 @@ std::vector<pid_t> SessionDescendants(pid_t leader) {
 }
 
 uint64_t VoluntarySwitches(pid_t pid) {
-  std::istringstream status(ReadProcFile("/proc/" + std::to_string(pid) + "/status"));
-  std::string line;
-  const std::string key = "voluntary_ctxt_switches:";
-  while (std::getline(status, line)) {
-    if (line.starts_with(key)) return std::strtoull(line.c_str() + key.size(), nullptr, 10);
-  }
-  return 0;
+  const std::string status = ReadProcFile("/proc/" + std::to_string(pid) + "/status").value_or("");
+  const std::string key = "\nvoluntary_ctxt_switches:";
+  const size_t found = status.find(key);
+  if (found == std::string::npos) return 0;
+  return std::strtoull(status.c_str() + found + key.size(), nullptr, 10);
 }
 
 // /proc/PID/syscall: "running", or the call number and its arguments in hex.
 InputWaitWatch::ReadState InputWaitWatch::StateOf(pid_t pid) const {
   std::string directory = "/proc/" + std::to_string(pid);
-  std::istringstream fields(ReadProcFile(directory + "/syscall"));
-  std::string number_text, first_argument;
-  if (!(fields >> number_text)) return ReadState::kUnknown;
-  if (number_text == "running") return ReadState::kBusy;
-  char* end = nullptr;
-  long number = std::strtol(number_text.c_str(), &end, 10);
-  if (end == number_text.c_str()) return ReadState::kUnknown;
+  const std::string syscall = ReadProcFile(directory + "/syscall").value_or("");
+  Fields fields(syscall);
+  const std::optional<std::string_view> number_text = fields.Next();
+  if (!number_text) return ReadState::kUnknown;
+  if (*number_text == "running") return ReadState::kBusy;
+  if (number_text->find_first_not_of("-0123456789") == 0) return ReadState::kUnknown;
+  const long number = Number(*number_text, 10);
   if (IsPollCall(number)) return ReadState::kPolling;
-  if (!IsReadCall(number) || !(fields >> first_argument)) return ReadState::kBusy;
-  long fd = std::strtol(first_argument.c_str(), nullptr, 16);
+  const std::optional<std::string_view> first_argument = fields.Next();
+  if (!IsReadCall(number) || !first_argument) return ReadState::kBusy;
+  const long fd = Number(*first_argument, 16);
   std::string target = LinkTarget(directory + "/fd/" + std::to_string(fd));
   bool terminal = target == terminal_path_ || target == "/dev/tty";
   return terminal ? ReadState::kReadingTerminal : ReadState::kBusy;
