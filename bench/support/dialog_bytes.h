@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bench/support/spawn_on_terminal.h"
 
 extern char** environ;
 
@@ -92,19 +93,9 @@ inline std::optional<PeerBytes> DialogMenuBytes(const char* terminal_type, bool 
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, slave_name, O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&actions, 0, 1);
-  posix_spawn_file_actions_adddup2(&actions, 0, 2);
   pid_t pid = -1;
-  const int failure = posix_spawnp(&pid, arguments[0], &actions, &attributes,
-                                   const_cast<char* const*>(arguments), environment.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int failure =
+      SpawnOnTerminal(slave_name, const_cast<char* const*>(arguments), environment.data(), pid);
   close(slave);
 
   std::optional<PeerBytes> result;

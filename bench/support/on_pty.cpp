@@ -6,13 +6,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "bench/support/spawn_on_terminal.h"
 
 extern char** environ;
 
@@ -30,16 +31,8 @@ int main(int argc, char** argv) {
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, slave_name, O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&actions, 0, 1);
-  posix_spawn_file_actions_adddup2(&actions, 0, 2);
   pid_t pid = -1;
-  const int failure = posix_spawnp(&pid, argv[1], &actions, &attributes, argv + 1, environ);
+  const int failure = bench::SpawnOnTerminal(slave_name, argv + 1, environ, pid);
   close(slave);
   if (failure != 0) {
     std::fprintf(stderr, "on_pty: cannot start %s\n", argv[1]);
