@@ -95,7 +95,7 @@ void LogNewFiles() {
   platform::SetTextColour(0x00);
   platform::ClearScreen();
   platform::MoveCursor(22, 10);
-  CaptureTapeListing();
+  if (!CaptureTapeListing()) return;
 
   SetShareMode(2, 4);
   ListingFile listing;

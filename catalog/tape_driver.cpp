@@ -57,7 +57,7 @@ void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_vi
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
 }
 
-void CaptureTapeListing() {
+bool CaptureTapeListing() {
   QueueOneEnter();
   WriteBatch(kBatchFile, WholeTapeSearchBatch());
   SwapRunBatch("temp2$$.$$$", 640, kBatchFile);
@@ -65,13 +65,23 @@ void CaptureTapeListing() {
   const VolumeCount volumes = CountVolumeTitles(kSearchOutput);
   if (!volumes.opened) {
     ShowError("Error - No tape found!");
-    return;
+    return true;
   }
   if (CreateBatch(kBatchFile, PerVolumeListingBatch(volumes.count)) != machine::dos::Error::None) {
     ShowError("Error - 1");
-    return;
+    return true;
   }
   SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
+
+  // A volume's listing that could not be added (the disk full) leaves its title out;
+  // the batch goes on, so only the count tells.
+  const VolumeCount listed = CountVolumeTitles(kListingFile);
+  if (!listed.opened || listed.count >= volumes.count) return true;
+  for (const std::string_view work_file : {kListingFile, kSearchOutput}) {
+    machine::dos::IgnoreError(machine::dos::Delete(work_file));
+  }
+  ShowError("Error - Not every volume could be listed!");
+  return false;
 }
 
 }  // namespace catalog

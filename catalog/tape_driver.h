@@ -14,9 +14,10 @@ constexpr std::string_view kListingFile = "TAPEDIR.TXT";
 // the message shown, when one of them stays.
 bool RemoveEarlierListings();
 
-// Leaves the listings in TAPEDIR.TXT, or shows an error message. Ends the program
-// when a run was ended through the hot key.
-void CaptureTapeListing();
+// Leaves the listings in TAPEDIR.TXT, or shows an error message. False, with the
+// message shown and the listing deleted, when it lacks a volume the tape holds.
+// Ends the program when a run was ended through the hot key.
+bool CaptureTapeListing();
 
 // Exactly one Enter waiting in the BIOS keyboard buffer, what was there discarded.
 void QueueOneEnter();

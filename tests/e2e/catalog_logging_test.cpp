@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "tests/support/tmux_session.h"
 
@@ -35,7 +38,7 @@ class CatalogLoggingInTerminal : public ::testing::Test {
   void TearDown() override { fs::remove_all(directory_); }
 
   void MakeVolume(int n, const std::string& title,
-                  std::initializer_list<std::pair<std::string, std::size_t>> files,
+                  const std::vector<std::pair<std::string, std::size_t>>& files,
                   const std::string& tape = "tape") {
     const fs::path content = directory_ / (tape + "content" + std::to_string(n));
     fs::create_directories(content);
@@ -149,6 +152,37 @@ TEST_F(CatalogLoggingInTerminal, ACatalogThatCannotBeOpenedIsReportedBeforeTheTa
   EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
   fs::permissions(cms / "DATA" / "CAT.DTA", fs::perms::owner_read);
   EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.DTA"), catalog);
+}
+
+// The disk fills while the listing grows: the CMS directory is a 64 KB tmpfs, which
+// holds the whole-tape search (about 34 KB) and the second volume's listing alone,
+// but not TAPEDIR.TXT growing by that listing beside it. Nothing of the tape may be
+// logged as if it were all.
+TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogged) {
+  const auto files = [](int count) {
+    std::vector<std::pair<std::string, std::size_t>> names;
+    for (int k = 0; k < count; ++k) names.emplace_back("F" + std::to_string(1000 + k) + ".TXT", 1);
+    return names;
+  };
+  fs::remove_all(directory_ / "tape");
+  MakeVolume(1, "Small", files(40));
+  MakeVolume(2, "Large", files(700));
+  const fs::path cms = directory_ / "cms";
+  fs::remove_all(cms);
+  fs::create_directories(cms);
+  if (mount("tmpfs", cms.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  fs::create_directories(cms / "DATA");
+  {
+    test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
+    ASSERT_TRUE(session.WaitFor("Error - Not every volume could be listed!", 60000)) << session.Screen();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
+  }
+  EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.DTA") && fs::file_size(cms / "DATA" / "CAT.DTA") > 0);
+  EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.IND"));
+  EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
+  EXPECT_FALSE(fs::exists(cms / "TAPETMP.111"));
+  umount2(cms.c_str(), MNT_DETACH);
 }
 
 // Sparse members of 3 GB and 5 GB, a small file between them in the tape's order:
