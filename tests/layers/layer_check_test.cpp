@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,13 @@ struct IncludeCase {
   bool detail;
   bool allowed;
 };
+
+void ExpectVerdicts(std::span<const IncludeCase> cases) {
+  for (const IncludeCase& c : cases) {
+    EXPECT_EQ(!IncludeProblem(c.from, c.include, c.detail).has_value(), c.allowed)
+        << c.from << " -> " << c.include;
+  }
+}
 
 TEST(LayerRules, AllowOnlyDownwardIncludes) {
   const IncludeCase cases[] = {
@@ -40,10 +48,7 @@ TEST(LayerRules, AllowOnlyDownwardIncludes) {
       {"companions/command/output.cpp", "catalog/records.h", false, false},
       {"tests/catalog/records_test.cpp", "browse/listing_line.h", false, true},
   };
-  for (const IncludeCase& c : cases) {
-    EXPECT_EQ(!IncludeProblem(c.from, c.include, c.detail).has_value(), c.allowed)
-        << c.from << " -> " << c.include;
-  }
+  ExpectVerdicts(cases);
 }
 
 TEST(LayerRules, KeepTheTerminalAndDetailHeadersToTheirUsers) {
@@ -63,10 +68,7 @@ TEST(LayerRules, KeepTheTerminalAndDetailHeadersToTheirUsers) {
       {"install/location.cpp", "machine/dos/companions_directory.h", true, false},
       {"catalog/records.cpp", "machine/dos/drive_table.h", true, false},
   };
-  for (const IncludeCase& c : cases) {
-    EXPECT_EQ(!IncludeProblem(c.from, c.include, c.detail).has_value(), c.allowed)
-        << c.from << " -> " << c.include;
-  }
+  ExpectVerdicts(cases);
 }
 
 std::string Contents(const fs::path& file) {
