@@ -87,7 +87,7 @@ bool WaitForInput(int timeout_ms) { return WaitUntil(AnyInput, timeout_ms, Input
 
 namespace {
 uint64_t reports_before_wait = 0;
-bool InputOrMouseReport() { return InputWaiting() || MouseReportCount() != reports_before_wait; }
+bool InputOrMouseReport() { return AnyInput() || MouseReportCount() != reports_before_wait; }
 }  // namespace
 
 bool WaitForInputOrMouse(int timeout_ms) {
