@@ -27,6 +27,7 @@ struct LineList {
 struct FileTableList {};
 
 constexpr TextField kFirstMarker{0, 8};
+constexpr std::string_view kFirstMarkerText = "INSTBOS1";
 constexpr TextField kShortName{9, 8};
 constexpr TextField kTitle{18, 30};
 constexpr TextField kDefaultTarget{49, 40};
@@ -48,6 +49,7 @@ constexpr LineList kRebootScreen{7034, 60};
 constexpr TextField kFooterLine{7522, 60};
 constexpr uint16_t kColours = 7583;
 constexpr TextField kSecondMarker{7588, 8};
+constexpr std::string_view kSecondMarkerText = "INSTBOS2";
 constexpr FileTableList kFileTable{};
 constexpr int kListLines = 8;
 

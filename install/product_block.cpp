@@ -78,7 +78,7 @@ constexpr void PutLines(ConfigBytes& block, LineList list, const std::string_vie
 
 constexpr ConfigBytes ProductBlock() {
   ConfigBytes block{};
-  Put(block, kFirstMarker, "INSTBOS1");
+  Put(block, kFirstMarker, kFirstMarkerText);
   Put(block, kShortName, "INSTALL ");
   PutFilled(block, kTitle, "Vaultix 2.1");
   PutFilled(block, kDefaultTarget, "C:\\TAPE");
@@ -103,7 +103,7 @@ constexpr ConfigBytes ProductBlock() {
   Put(block, kFooterLine, "Vaultix (c) Quenmark Software   Tel 555-0142   BBS 555-0199");
   const uint8_t colours[] = {0x13, 0x70, 0x30, 0x4F, 0x71};
   for (std::size_t i = 0; i < 5; ++i) block[kColours + i] = colours[i];
-  Put(block, kSecondMarker, "INSTBOS2");
+  Put(block, kSecondMarker, kSecondMarkerText);
   return block;
 }
 

@@ -14,8 +14,8 @@ std::string MarkerField(TextField field, std::string_view marker) {
 }  // namespace
 
 std::optional<std::size_t> FindBlock(std::string_view image) {
-  const std::string first = MarkerField(kFirstMarker, "INSTBOS1");
-  const std::string second = MarkerField(kSecondMarker, "INSTBOS2");
+  const std::string first = MarkerField(kFirstMarker, kFirstMarkerText);
+  const std::string second = MarkerField(kSecondMarker, kSecondMarkerText);
   for (std::size_t at = image.find(first); at != std::string_view::npos; at = image.find(first, at + 1)) {
     if (image.size() - at >= kBlockSize && image.substr(at + kSecondMarker.offset, second.size()) == second)
       return at;
