@@ -51,7 +51,7 @@ int ButtonKey(uint8_t buttons) {
 // every one pressed before all are up again. Returns once they are all up, so a
 // click gives one key however long it is held, and a chord gives one key.
 uint8_t TakeClick() {
-  uint8_t buttons = static_cast<uint8_t>(gPendingPress->held | gPendingPress->button);
+  uint8_t buttons = gPendingPress->held;
   gPendingPress.reset();
   for (;;) {
     while (PressWaiting() && JoinsTheClick(*gPendingPress)) {

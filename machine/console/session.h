@@ -13,9 +13,10 @@ bool IsHeadless();
 
 // Draws video memory on the terminal now (waits and key reads do it by themselves).
 void Refresh();
-// Called for every cell written to video memory: draws the screen once it has held
-// undrawn changes for 40 ms, so that a long run that never waits (a sort, a copy)
-// still shows its progress, while a screen built in one go is drawn once, whole.
+// Called once for every write to video memory, with the number of cells it wrote:
+// draws the screen once it has held undrawn changes for 40 ms, so that a long run
+// that never waits (a sort, a copy) still shows its progress, while a screen built
+// in one go is drawn once, whole.
 void NoteVideoWrite(unsigned cells = 1);
 
 // Ends the program: the terminal leaves full-screen mode with the last screen left

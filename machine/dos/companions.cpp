@@ -49,11 +49,6 @@ std::string InstalledCompanionsDirectory() {
   return DecodeInstalledCompanions(copy);
 }
 
-// Relative to the running program first, so that a moved installation still finds
-// its own: beside it, then lib/vaultix/dos of the prefix it is installed under (bin/
-// or share/vaultix/diskette/). Then the directory written in at install time, which
-// a copy of the program in a user's directory relies on. Then the build tree's dos/,
-// beside bin/ and diskette/, or where the library was built.
 namespace detail {
 
 std::string RunningProgramPath() {
@@ -65,6 +60,11 @@ std::string RunningProgramPath() {
 
 namespace {
 
+// Relative to the running program first, so that a moved installation still finds
+// its own: beside it, then lib/vaultix/dos of the prefix it is installed under (bin/
+// or share/vaultix/diskette/). Then the directory written in at install time, which
+// a copy of the program in a user's directory relies on. Then the build tree's dos/,
+// beside bin/ and diskette/, or where the library was built.
 std::string FindCompanionsDirectory() {
   std::string program = RunningProgramDirectory();
   if (!program.empty()) {

@@ -67,14 +67,11 @@ Outcome<uint8_t> Attributes(std::string_view path) {
 
 std::vector<Outcome<uint8_t>> AttributesIn(std::string_view prefix, const std::vector<std::string>& names) {
   Outcome<detail::Directory> directory = detail::ResolveDirectory(prefix);
+  if (!directory.ok()) return std::vector<Outcome<uint8_t>>(names.size(), directory.error);
   std::vector<Outcome<uint8_t>> attributes;
   attributes.reserve(names.size());
   for (const std::string& name : names) {
-    if (!directory.ok()) {
-      attributes.emplace_back(directory.error);
-    } else {
-      attributes.push_back(AttributesAt(detail::ResolveNameIn(directory.value, name)));
-    }
+    attributes.push_back(AttributesAt(detail::ResolveNameIn(directory.value, name)));
   }
   return attributes;
 }

@@ -218,7 +218,7 @@ std::optional<std::string> ProgramPath() {
 
 bool IsCompanion(std::string_view host_program) {
   const std::string companions = detail::CompanionsDirectory();
-  return !companions.empty() && host_program.starts_with(companions + (companions.ends_with('/') ? "" : "/"));
+  return !companions.empty() && host_program.starts_with(host::Join(companions, ""));
 }
 
 }  // namespace machine::dos

@@ -48,9 +48,6 @@ Location ResolveNameIn(const Directory& directory, std::string_view name);
 // under its 8.3 name or alias, a missing one as DOS would name it.
 Outcome<std::string> DosFormBelow(const std::string& root, const std::vector<std::string>& names);
 
-// The components of a DOS path, split at "\" and "/".
-std::vector<std::string_view> SplitComponents(std::string_view path);
-
 // The DOS attributes of a host entry: directory, or archive and (without write
 // permission) read-only; hidden when the host name starts with ".".
 uint8_t AttributesOf(std::string_view host_name, const host::EntryInfo& info);

@@ -188,14 +188,12 @@ class TerminalBackend : public ConsoleBackend {
   }
 
   void EnterScreen() {
-    tcsetattr(input_fd_, TCSADRAIN, &RawModesOf());
+    const termios raw_modes = RawModes(original_modes_);
+    tcsetattr(input_fd_, TCSADRAIN, &raw_modes);
     ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
     Write(caps_.enter_screen);
     Write(MouseOn());
-    if (motion_reports_ && caps_.lists_mouse) Write(kMotionOn);
     QuerySize();
-    painter_.Invalidate();
-    notice_shown_ = false;
   }
 
   void LeaveScreen() {
@@ -203,11 +201,6 @@ class TerminalBackend : public ConsoleBackend {
     Flush();
     tcsetattr(input_fd_, TCSADRAIN, &original_modes_);
     DisarmTerminalGuard();
-  }
-
-  const termios& RawModesOf() {
-    raw_modes_ = RawModes(original_modes_);
-    return raw_modes_;
   }
 
   void QuerySize() {
@@ -287,7 +280,7 @@ class TerminalBackend : public ConsoleBackend {
   TerminalCaps caps_;
   Display display_;
   Display painted_display_ = Display::kMono;
-  termios original_modes_{}, raw_modes_{};
+  termios original_modes_{};
   ScreenPainter painter_;
   std::string pending_bytes_, output_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;

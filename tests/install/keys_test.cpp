@@ -1,14 +1,10 @@
 // Key codes as the prompts see them, with mouse buttons standing in for keys.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "headless_screen.h"
 #include "install/keys.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/keyboard.h"
-#include "machine/console/session.h"
 
 namespace install {
 namespace {
