@@ -56,7 +56,7 @@ void RunDbfConverter() {
 }
 
 void ExportDbf() {
-  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
+  if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, catalog::CurrentDataName + ".TXT")) return;
   auto table = std::make_unique<VolumeTable>();

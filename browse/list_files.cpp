@@ -37,7 +37,7 @@ std::string ReportHeader() {
 }  // namespace
 
 void ListFiles() {
-  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
+  if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, kListingName)) return;
   auto table = std::make_unique<VolumeTable>();
@@ -52,7 +52,7 @@ void ListFiles() {
 }
 
 void WriteTextReport() {
-  catalog::SelectDataFile();
+  if (!catalog::SelectDataFile()) return;
   ListingFiles files;
   if (!OpenCatalogThenOutput(files, kReportName)) return;
   auto table = std::make_unique<VolumeTable>();

@@ -17,9 +17,7 @@ constexpr char kNoDatabase[] = "Error - Can't locate VAULTIX database!";
 constexpr char kNoListing[] = "Error - Can't locate VAULTIX Listing!";
 constexpr char kNoIndex[] = "Error - Can't locate index file!";
 
-// No catalog chosen (the picker left with Esc): back to the menu without a word.
 bool OpenData(ListingFiles& files) {
-  if (catalog::CurrentDataName.empty()) return false;
   if (files.data.Open(DataFileName()) == machine::dos::Error::None) return true;
   ShowError(kNoDatabase);
   return false;

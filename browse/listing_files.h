@@ -20,8 +20,7 @@ std::string DataFileName();   // CurrentDataName + ".DTA"
 std::string IndexFileName();  // CurrentDataName + ".IND"
 
 // Opens the data file, creates the output and opens the index file, in that order.
-// A failure closes what was opened, shows its message on row 24 and returns false;
-// with no catalog chosen nothing is opened or shown.
+// A failure closes what was opened, shows its message on row 24 and returns false.
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name);
 // The same files and messages, but the output is created only once both catalog
 // files are open, so that a failed open leaves an earlier output file as it was.

@@ -8,6 +8,7 @@
 #include "browse/text_viewer.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
+#include "machine/dos/names.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 
@@ -25,7 +26,7 @@ std::string AskSearchText(const char* prompt, std::size_t room) {
   platform::MoveCursor(12, 7);
   platform::ShowCursor();
   platform::WriteText(prompt);
-  return UpperCaseLetters(platform::ReadLine().substr(0, room));
+  return machine::dos::UpperAscii(platform::ReadLine().substr(0, room));
 }
 
 std::string VolumeTitle(catalog::IndexFile& index, int16_t volume) {
@@ -35,7 +36,7 @@ std::string VolumeTitle(catalog::IndexFile& index, int16_t volume) {
 }
 
 void Search(SearchField field, const char* prompt, std::size_t room) {
-  if (catalog::CurrentDataName.empty()) catalog::SelectDataFile();
+  if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, kResultName)) return;
   const std::string wanted = AskSearchText(prompt, room);

@@ -1,25 +1,19 @@
 #include "browse/search_match.h"
 
+#include "machine/dos/names.h"
+
 namespace browse {
 
 namespace {
 
-char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool EqualIgnoringCase(const char* text, std::string_view wanted) {
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (UpperCaseLetter(text[i]) != UpperCaseLetter(wanted[i])) return false;
+    if (machine::dos::UpperAscii(text[i]) != machine::dos::UpperAscii(wanted[i])) return false;
   }
   return true;
 }
 
 }  // namespace
-
-std::string UpperCaseLetters(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperCaseLetter(c);
-  return upper;
-}
 
 // Texts are at most 32 characters, so trying each position costs less than folding
 // copies of both.

@@ -2,12 +2,10 @@
 // compared without regard to case, no wildcards, blanks counting.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace browse {
 
-std::string UpperCaseLetters(std::string_view text);  // a-z only
 // An empty wanted text is found nowhere.
 bool ContainsIgnoringCase(std::string_view text, std::string_view wanted);
 

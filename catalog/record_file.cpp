@@ -16,6 +16,8 @@ uint8_t open_mode = dos::OpenMode(dos::kReadWrite, dos::kCompatibility);
 constexpr uint32_t kRecordsAhead = 128;
 constexpr uint32_t kMostBytesAhead = 128 * 1024;
 
+constexpr std::size_t kRecordsPerBlock = 1024;
+
 }  // namespace
 
 void SetShareMode(uint8_t access, uint8_t sharing) {
@@ -106,11 +108,6 @@ std::span<const uint8_t> RecordFile::ReadNextBytes() {
   return std::span<const uint8_t>(ahead_).subspan(offset, record_length_);
 }
 
-void RecordFile::ReadNext(std::span<uint8_t> record) {
-  const std::span<const uint8_t> bytes = ReadNextBytes();
-  std::copy(bytes.begin(), bytes.end(), record.begin());
-}
-
 std::vector<uint8_t> RecordFile::ReadAll() {
   SeekRecord(0);
   PlaceHandle();
@@ -165,11 +162,21 @@ CatalogRecord DataFile::Read() {
 void DataFile::Write(const CatalogRecord& record) { WriteHere(EncodeCatalogRecord(record)); }
 
 VolumeRecord IndexFile::Read() {
-  std::array<uint8_t, kVolumeRecordSize> bytes{};
-  ReadNext(bytes);
-  return DecodeVolumeRecord(bytes);
+  return DecodeVolumeRecord(ReadNextBytes().first<kVolumeRecordSize>());
 }
 
 void IndexFile::Write(const VolumeRecord& record) { WriteHere(EncodeVolumeRecord(record)); }
+
+RecordBlock::RecordBlock(DataFile& data) : data_(data) { bytes_.reserve(kRecordsPerBlock * kCatalogRecordSize); }
+
+void RecordBlock::Add(std::span<const uint8_t, kCatalogRecordSize> record) {
+  bytes_.insert(bytes_.end(), record.begin(), record.end());
+  if (bytes_.size() == kRecordsPerBlock * kCatalogRecordSize) Flush();
+}
+
+void RecordBlock::Flush() {
+  data_.WriteMany(bytes_);
+  bytes_.clear();
+}
 
 }  // namespace catalog

@@ -42,7 +42,6 @@ class RecordFile {
   void CreateWorkFile(std::string_view path);
   bool IsOpen() const { return handle_ >= 0; }
 
-  void ReadNext(std::span<uint8_t> record);
   // The next record's bytes where they were read to: valid until the next call.
   std::span<const uint8_t> ReadNextBytes();
   // Every whole record from the first, in one read; the position is then the end.
@@ -89,6 +88,19 @@ class IndexFile : public RecordFile {
   IndexFile() : RecordFile(kVolumeRecordSize) {}
   VolumeRecord Read();
   void Write(const VolumeRecord& record);
+};
+
+// Catalog records gathered for a data file and written from its position many at a
+// time: a block whenever one is full, and what is left by Flush.
+class RecordBlock {
+ public:
+  explicit RecordBlock(DataFile& data);
+  void Add(std::span<const uint8_t, kCatalogRecordSize> record);
+  void Flush();
+
+ private:
+  DataFile& data_;
+  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace catalog

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -49,7 +48,6 @@ void ProgressCount(int x, int y, uint32_t value, std::size_t width = 0) {
 constexpr uint32_t kRecordsPerCount = 64;
 bool CountDue(uint32_t k, uint32_t count) { return k % kRecordsPerCount == 0 || k + 1 == count; }
 
-constexpr uint32_t kRecordsPerWrite = 1024;
 constexpr uint32_t kFetchAhead = 16;
 
 // The data file's records as read whole. Whether each has a description is kept
@@ -113,8 +111,7 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
   DataFile sorted;
   sorted.CreateWorkFile(new_path);
   Progress(13, 19, "Writing Sort back to Disk");
-  std::vector<uint8_t> block(kRecordsPerWrite * kCatalogRecordSize);
-  std::size_t filled = 0;
+  RecordBlock block(sorted);
   for (uint32_t k = 0; k < table.Count(); ++k) {
     if (CountDue(k, table.Count())) ProgressCount(30, 20, k, 5);
     // The records are taken in the order of the names, all over the file's bytes:
@@ -123,14 +120,9 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
     const uint16_t record = EntryRecord(table[k]);
     if (IsDropped(table[k]) || record >= records.Count()) continue;
     // The entry holds the record's own name, so the record goes back as it was read.
-    std::memcpy(block.data() + filled, records.Bytes(record).data(), kCatalogRecordSize);
-    filled += kCatalogRecordSize;
-    if (filled == block.size()) {
-      sorted.WriteMany(block);
-      filled = 0;
-    }
+    block.Add(records.Bytes(record));
   }
-  sorted.WriteMany(std::span<const uint8_t>(block).first(filled));
+  block.Flush();
   sorted.Commit();
   sorted.Close();
 }

@@ -6,7 +6,7 @@
 # tapes of three labelled tar volumes (bench/support/make_tape.sh) of 1,000, 10,000
 # and 25,999 files. The program needs a terminal, so each pass runs on a
 # pseudo-terminal of 80 x 25 through build/bench/support/on_pty, which ends with the
-# program (script(1), used where it is missing, adds about 20 ms of its own waits).
+# program.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
@@ -22,12 +22,7 @@ trap 'rm -rf "$work"' EXIT
 
 one_pass() {
   rm -f "$work"/cms/DATA/BENCH.*
-  if [ -x "$on_pty" ]; then
-    (cd "$work" && TAPE="$work/tape" VAULTIX_SPEED=0 "$on_pty" "$program" BENCH </dev/null)
-  else
-    (cd "$work" && TAPE="$work/tape" VAULTIX_SPEED=0 \
-       script -qec "stty cols 80 rows 25; $(printf '%q' "$program") BENCH" /dev/null </dev/null)
-  fi
+  (cd "$work" && TAPE="$work/tape" VAULTIX_SPEED=0 "$on_pty" "$program" BENCH </dev/null)
 }
 tar_and_sort() {
   for v in 1 2 3; do tar -tvf "$work/tape/vol$v.tar"; done | sort -u > "$work/listing.txt"

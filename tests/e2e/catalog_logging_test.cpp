@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 #include <sys/mount.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -27,15 +27,11 @@ std::string ReadBytes(const fs::path& path) {
 class CatalogLoggingInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
-    std::string pattern = (fs::temp_directory_path() / "vlXXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
     fs::create_directories(directory_ / "cms" / "DATA");
     std::ofstream(directory_ / "VAULTIX.CFG", std::ios::binary) << (directory_ / "cms").string() << "\r\n";
     MakeVolume(1, "First volume", {{"CONFIG.SYS", 512}, {"AUTOEXEC.BAT", 100}});
     MakeVolume(2, "Second volume", {{"CONFIG.SYS", 600}, {"README.TXT", 1500}});
   }
-  void TearDown() override { fs::remove_all(directory_); }
 
   void MakeVolume(int n, const std::string& title,
                   const std::vector<std::pair<std::string, std::size_t>>& files,
@@ -55,7 +51,9 @@ class CatalogLoggingInTerminal : public ::testing::Test {
   std::string TapeSetting() const {
     return "TAPE=" + test_support::ShellQuote((directory_ / "tape").string()) + " VAULTIX_SPEED=20 ";
   }
-  fs::path directory_;
+  // An 8.3 name, so that its host path, typed or in VAULTIX.CFG, is a DOS path.
+  const test_support::ScratchDirectory scratch_;
+  const fs::path directory_ = scratch_.path();
 };
 
 std::string Record(const std::string& name, int32_t size, int16_t volume) {

@@ -13,6 +13,7 @@
 #include "machine/dos/environment.h"
 #include "machine/dos/files.h"
 #include "platform/swap.h"
+#include "tests/support/scratch_directory.h"
 
 namespace platform {
 namespace {
@@ -33,21 +34,13 @@ class SwapRunTest : public ::testing::Test {
     for (char drive = 'A'; drive <= 'Z'; ++drive) {
       unsetenv((std::string("DOS_DRIVE_") + drive).c_str());
     }
-    // A valid DOS name: an alias would be renumbered as parallel tests add and
-    // remove their own directories beside it.
-    char pattern[] = "/tmp/vsXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
     machine::dos::ResetDrives();
     machine::StartHeadless();
     ASSERT_EQ(machine::dos::ChangeDirectory(machine::dos::DosPathOf(directory_.string()).value),
               machine::dos::Error::None);
     machine::dos::SetEnvironment("COMSPEC", machine::dos::DosPathOf(kCommandCom.string()).value);
   }
-  void TearDown() override {
-    machine::dos::IgnoreError(machine::dos::ChangeDirectory("/"));
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { machine::dos::IgnoreError(machine::dos::ChangeDirectory("/")); }
 
   void WriteFile(const std::string& name, const std::string& text) {
     std::ofstream(directory_ / name, std::ios::binary) << text;
@@ -62,7 +55,10 @@ class SwapRunTest : public ::testing::Test {
     return SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, command);
   }
 
-  fs::path directory_;
+  // A valid DOS name: an alias would be renumbered as parallel tests add and
+  // remove their own directories beside it.
+  const test_support::ScratchDirectory scratch_;
+  const fs::path directory_ = scratch_.path();
 };
 
 TEST_F(SwapRunTest, RunsABatchFileThroughComspec) {
