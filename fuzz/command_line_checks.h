@@ -49,7 +49,7 @@ inline void CheckCommandLine(std::string_view raw) {
   command::SplitArguments(word.tail, command::kBatchSeparators);
   const command::Parameters parameters = command::ReadParameters(word.tail);
   for (const std::string& each : parameters.switches) Require(!each.empty());
-  command::ParameterError(parameters, {{"P", "-Y"}, 1, 2});
+  command::ParameterError(parameters, {{"/P", "/-Y"}, 1, 2});
   std::string_view previous = word.name;
   for (const std::string& each : words) {
     CheckWord(each, previous);

@@ -29,7 +29,7 @@ bool ListArchive(std::span<const uint8_t> bytes, tape::Volume& volume) {
     fuzz::Require(!error.empty());
     return false;
   }
-  volume.title = tape::LabelOfArchiveStart(bytes).value_or("FUZZ.TAR");
+  volume.title = tape::SearchLabel(bytes).label.value_or("FUZZ.TAR");
   return true;
 }
 

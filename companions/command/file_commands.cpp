@@ -102,13 +102,8 @@ void RunType(CommandContext& context, std::string_view tail) {
     return;
   }
   std::vector<uint8_t> block(kCopyBlockSize);
-  for (;;) {
-    const auto got = dos::Read(opened.value, block);
-    if (!got.ok() || got.value == 0) break;
-    const auto text = TextPart(std::span<const uint8_t>(block).first(got.value));
-    WriteBytes(context.output, text);
-    if (text.size() < got.value) break;
-  }
+  // TYPE says nothing of a file it cannot read on or an output that fills.
+  static_cast<void>(CopyBlocks(opened.value, context.output, true, block));
   dos::IgnoreError(dos::Close(opened.value));
 }
 

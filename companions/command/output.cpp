@@ -5,13 +5,9 @@ namespace command {
 namespace dos = machine::dos;
 
 void WriteBytes(dos::Handle handle, std::span<const uint8_t> bytes) {
-  // An empty write would cut a file; a console or file that takes nothing more
-  // drops the rest of the output.
-  while (!bytes.empty()) {
-    const dos::Outcome<uint32_t> written = dos::Write(handle, bytes);
-    if (!written.ok() || written.value == 0) return;
-    bytes = bytes.subspan(written.value);
-  }
+  // An empty write would cut a file; what a full disk or a failed console does not
+  // take is dropped.
+  if (!bytes.empty()) static_cast<void>(dos::Write(handle, bytes));
 }
 
 void WriteBytes(dos::Handle handle, std::string_view bytes) {

@@ -1,18 +1,18 @@
 #include "companions/command/parameters.h"
 
+#include "companions/command/line_parser.h"
 #include "companions/command/output.h"
 #include "machine/dos/names.h"
 
 namespace command {
 
 std::vector<std::string> SplitParameters(std::string_view tail) {
-  constexpr std::string_view kSeparators = " \t,;=";
   std::vector<std::string> words;
   std::size_t start = 0;
   while (start < tail.size()) {
-    start = tail.find_first_not_of(kSeparators, start);
+    start = tail.find_first_not_of(kBatchSeparators, start);
     if (start == std::string_view::npos) break;
-    std::size_t end = tail.find_first_of(kSeparators, start);
+    std::size_t end = tail.find_first_of(kBatchSeparators, start);
     if (end == std::string_view::npos) end = tail.size();
     words.emplace_back(tail.substr(start, end - start));
     start = end;

@@ -1,6 +1,5 @@
 #include "companions/tape/search.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -13,6 +12,7 @@
 namespace tape {
 namespace {
 
+using machine::dos::NameIn;
 using machine::dos::UpperAscii;
 using machine::dos::WildcardMatch;
 
@@ -47,12 +47,12 @@ bool WriteSearchLines(const Volume& volume, const SearchRequest& request, std::F
   std::rewind(slots.get());
   FileRecord record;
   for (uint32_t i = 0; i < volume.file_count; ++i) {
-    char slot[kShortNameSlot] = {};
+    ShortNameSlot slot{};
     if (!ReadRecord(volume.records, record)) return false;
     // The slots of the last files are missing when their directories were not searched.
-    if (std::fread(slot, 1, sizeof slot, slots.get()) != sizeof slot) std::fill(slot, slot + sizeof slot, '\0');
+    if (std::fread(slot.data(), 1, slot.size(), slots.get()) != slot.size()) slot.fill('\0');
     if (!searched[record.directory]) continue;
-    const std::string_view short_name = ShortNameIn(slot);
+    const std::string_view short_name = NameIn(slot);
     if (!WildcardMatch(request.pattern, short_name)) continue;
     if (!write_line(FileLine(short_name, record.size, record.modified))) return false;
   }

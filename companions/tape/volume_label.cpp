@@ -79,10 +79,6 @@ std::optional<std::string> LabelOfArchiveFile(const std::string& host_path) {
   return LabelOfOpenedStream(reader.get()).label;
 }
 
-std::optional<std::string> LabelOfArchiveStart(std::span<const uint8_t> first_bytes) {
-  return SearchLabel(first_bytes).label;
-}
-
 LabelSearch SearchLabel(std::span<const uint8_t> first_bytes) {
   ArchivePtr reader = RawReader();
   if (archive_read_open_memory(reader.get(), first_bytes.data(), first_bytes.size()) != ARCHIVE_OK) return {};

@@ -15,14 +15,12 @@ constexpr std::size_t kTarBlock = 512;
 // The label of a first header block: a tar header with a good checksum and type 'V'.
 std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block);
 
-// The label of the archive in a host file, or of an archive whose first bytes are
-// given (compressed or not).
+// The label of the archive in a host file (compressed or not).
 std::optional<std::string> LabelOfArchiveFile(const std::string& host_path);
-std::optional<std::string> LabelOfArchiveStart(std::span<const uint8_t> first_bytes);
 
-// What the first bytes of an archive tell of its label: whether they hold its whole
-// first header block (decompressed), and the label if that block is one. More bytes
-// of the same archive never change a decided answer.
+// What the first bytes of an archive (compressed or not) tell of its label: whether
+// they hold its whole first header block (decompressed), and the label if that block
+// is one. More bytes of the same archive never change a decided answer.
 struct LabelSearch {
   bool decided = false;
   std::optional<std::string> label;

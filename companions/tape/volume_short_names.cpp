@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -129,10 +128,6 @@ bool WriteShortNames(const Volume& volume, const std::vector<bool>& settled, std
     if (!SettleRound(volume, settled, round, writer)) return false;
   }
   return std::fflush(slots) == 0;
-}
-
-std::string_view ShortNameIn(const char (&slot)[kShortNameSlot]) {
-  return std::string_view(slot, strnlen(slot, kShortNameSlot));
 }
 
 }  // namespace tape

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
 #include "companions/tape/archive_listing.h"
@@ -19,8 +18,5 @@ constexpr std::size_t kShortNameSlot = sizeof(ShortNameSlot);
 // directory); the slots of the others are left empty. False when the volume's
 // records cannot be read or the slots cannot be written.
 bool WriteShortNames(const Volume& volume, const std::vector<bool>& settled, std::FILE* slots);
-
-// The name in a slot.
-std::string_view ShortNameIn(const char (&slot)[kShortNameSlot]);
 
 }  // namespace tape

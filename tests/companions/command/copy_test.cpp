@@ -87,9 +87,6 @@ TEST_F(FullDiskTest, CopyThatDoesNotFitLeavesNothingCutOff) {
   const std::string small(100 * 1024, 's');
   const std::string big(2 * 1024 * 1024, 'b');
   const std::string log = "kept\r\n\x1a";
-  WriteFile(drive_c_ / "A.DAT", small);
-  WriteFile(drive_c_ / "B.DAT", big);
-  WriteFile(drive_c_ / "C.DAT", small);
   const struct {
     std::string_view title;
     std::string line;
