@@ -169,6 +169,10 @@ TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogg
   fs::remove_all(cms);
   fs::create_directories(cms);
   if (mount("tmpfs", cms.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {  // also when an assertion ends the test early
+    const fs::path& at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{cms};
   fs::create_directories(cms / "DATA");
   {
     test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
@@ -180,7 +184,6 @@ TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogg
   EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.IND"));
   EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
   EXPECT_FALSE(fs::exists(cms / "TAPETMP.111"));
-  umount2(cms.c_str(), MNT_DETACH);
 }
 
 // Sparse members of 3 GB and 5 GB, a small file between them in the tape's order:
