@@ -69,16 +69,14 @@ std::string FindCompanionsDirectory() {
   std::string program = RunningProgramDirectory();
   if (!program.empty()) {
     for (const char* relative : {".", "../lib/vaultix/dos", "../../../lib/vaultix/dos"}) {
-      std::string candidate = host::Canonical(program + relative);
-      if (HoldsCommandInterpreter(candidate)) return candidate;
+      if (HoldsCommandInterpreter(program + relative)) return host::Canonical(program + relative);
     }
   }
   std::string installed = InstalledCompanionsDirectory();
   if (HoldsCommandInterpreter(installed)) return host::Canonical(installed);
   if (!program.empty()) {
     for (const char* relative : {"../dos", "dos"}) {
-      std::string candidate = host::Canonical(program + relative);
-      if (HoldsCommandInterpreter(candidate)) return candidate;
+      if (HoldsCommandInterpreter(program + relative)) return host::Canonical(program + relative);
     }
   }
   return host::Canonical(VAULTIX_COMPANIONS_DIR);

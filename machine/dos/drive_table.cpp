@@ -21,16 +21,19 @@ constexpr int kDriveCount = 26;
 
 struct DriveTable {
   bool loaded = false;
+  bool companions_mapped = false;  // drive Z: is settled the first time it is asked for
   std::array<DriveState, kDriveCount> drives;
   char current = 'C';
 };
 
-DriveTable& Table() {
+DriveTable& Storage() {
   static DriveTable table;
-  if (!table.loaded) {
-    table.loaded = true;
-    ResetDrives();
-  }
+  return table;
+}
+
+DriveTable& Table() {
+  DriveTable& table = Storage();
+  if (!table.loaded) ResetDrives();
   return table;
 }
 
@@ -66,7 +69,7 @@ bool NamesBelow(const std::string& root, const std::string& path, std::vector<st
 // The companion programs must be reachable by a DOS path (COMSPEC, PATH). When no
 // drive holds their directory, drive Z: stands for it, unless DOS_DRIVE_Z is set.
 void MapCompanionsDrive(std::array<DriveState, kDriveCount>& drives) {
-  const std::string companions = host::Canonical(detail::CompanionsDirectory());
+  const std::string companions = detail::CompanionsDirectory();
   std::vector<std::string> names;
   for (const DriveState& drive : drives) {
     if (!drive.root.empty() && NamesBelow(drive.root, companions, names)) return;
@@ -80,7 +83,12 @@ void MapCompanionsDrive(std::array<DriveState, kDriveCount>& drives) {
 DriveState* FindDrive(char letter) {
   int index = IndexOf(letter);
   if (index < 0) return nullptr;
-  DriveState& drive = Table().drives[static_cast<std::size_t>(index)];
+  DriveTable& table = Table();
+  if (index == kDriveCount - 1 && !table.companions_mapped) {
+    table.companions_mapped = true;
+    MapCompanionsDrive(table.drives);
+  }
+  DriveState& drive = table.drives[static_cast<std::size_t>(index)];
   return drive.root.empty() ? nullptr : &drive;
 }
 
@@ -112,7 +120,9 @@ void ResetDrives() {
   // A write past the user's file size limit fails as a write to a full disk does,
   // instead of ending the program; children inherit this.
   signal(SIGXFSZ, SIG_IGN);
-  detail::DriveTable& table = detail::Table();
+  detail::DriveTable& table = detail::Storage();
+  table.loaded = true;
+  table.companions_mapped = false;
   std::string working = host::WorkingDirectory();
   char best = 0;
   char fallback = 0;
@@ -131,7 +141,6 @@ void ResetDrives() {
       best_names = std::move(names);
     }
   }
-  detail::MapCompanionsDrive(table.drives);
   if (best != 0) {
     table.current = best;
     detail::FindDrive(best)->directory = std::move(best_names);
