@@ -1,26 +1,34 @@
 #include "browse/search_match.h"
 
-#include "machine/dos/names.h"
+#include <array>
+#include <cstdint>
 
 namespace browse {
 
 namespace {
 
-bool EqualIgnoringCase(const char* text, std::string_view wanted) {
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (machine::dos::UpperAscii(text[i]) != machine::dos::UpperAscii(wanted[i])) return false;
-  }
-  return true;
-}
+// Letters a to z folded to capitals, every other byte as it is.
+constexpr std::array<uint8_t, 256> kFolded = [] {
+  std::array<uint8_t, 256> folded{};
+  for (int c = 0; c < 256; ++c) folded[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return folded;
+}();
+
+uint8_t Folded(char c) { return kFolded[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
-// Texts are at most 32 characters, so trying each position costs less than folding
-// copies of both.
+// Texts are at most 32 characters: trying each position where the first character
+// matches costs less than folding copies of both.
 bool ContainsIgnoringCase(std::string_view text, std::string_view wanted) {
   if (wanted.empty() || wanted.size() > text.size()) return false;
-  for (std::size_t at = 0; at + wanted.size() <= text.size(); ++at) {
-    if (EqualIgnoringCase(text.data() + at, wanted)) return true;
+  const uint8_t first = Folded(wanted[0]);
+  const std::size_t last_start = text.size() - wanted.size();
+  for (std::size_t at = 0; at <= last_start; ++at) {
+    if (Folded(text[at]) != first) continue;
+    std::size_t i = 1;
+    while (i < wanted.size() && Folded(text[at + i]) == Folded(wanted[i])) ++i;
+    if (i == wanted.size()) return true;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 // Times the viewer's line count on long listings and the way to the last page, and
 // the searches by name and by description as whole processes against grep -Fi.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -96,7 +98,9 @@ std::size_t Lines(const std::string& text) {
 // result file, the viewer on it) against LC_ALL=C grep -Fi started directly on the
 // records as text, its output to a file.
 void BenchSearch(test_support::DosSandbox& sandbox) {
-  constexpr int kAlternations = 9;
+  // A search of 1,000 records takes about 2 ms, mostly process start and end, so
+  // many alternations are needed for a median that holds from run to run.
+  constexpr int kAlternations = 41;
   const std::string helper = bench::OwnDirectory() + "/../support/catalog_command";
   const std::string root = sandbox.root().string();
   std::printf("\nsearch (whole process) / grep -Fi over the same records as text, medians of %d alternating runs\n",
@@ -105,6 +109,7 @@ void BenchSearch(test_support::DosSandbox& sandbox) {
               "grep ms", "ratio");
   for (const int count : {1000, 10000, 25999, 200000}) {
     WriteSearchInput(sandbox, count);
+    sync();  // the new files' write-back would otherwise land in the first timings
     struct Search {
       const char* field;
       const char* text;
@@ -114,6 +119,7 @@ void BenchSearch(test_support::DosSandbox& sandbox) {
       const bench::Command grep{{"grep", "-Fi", search.text, sandbox.Host("RECORDS.TXT").string()},
                                 sandbox.Host("GREP.TXT").string(),
                                 {"LC_ALL=C"}};  // the lines hold CP437 bytes, text in this locale
+      bench::Alternate(ours, grep, 1);  // both find their files in the page cache
       const bench::SideBySide times = bench::Alternate(ours, grep, kAlternations);
       const std::size_t matches = Lines(sandbox.ReadFile("TAPESCH.TXT"));
       const std::size_t grepped = Lines(sandbox.ReadFile("GREP.TXT"));
