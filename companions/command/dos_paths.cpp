@@ -41,9 +41,7 @@ bool IsDirectory(std::string_view path) {
 bool Exists(std::string_view path) { return dos::Attributes(path).ok(); }
 
 bool SamePath(std::string_view a, std::string_view b) {
-  const auto absolute_a = dos::AbsolutePath(a);
-  const auto absolute_b = dos::AbsolutePath(b);
-  if (absolute_a.ok() && absolute_b.ok()) return absolute_a.value == absolute_b.value;
+  if (const std::optional<bool> same = dos::SameEntry(a, b)) return *same;
   return dos::UpperAscii(a) == dos::UpperAscii(b);
 }
 

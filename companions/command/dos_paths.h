@@ -21,7 +21,7 @@ bool IsNulDevice(std::string_view path);
 
 bool IsDirectory(std::string_view path);
 bool Exists(std::string_view path);
-// Two names for the same file (compared as absolute DOS paths).
+// Two names for the same file: both lead to one entry.
 bool SamePath(std::string_view a, std::string_view b);
 
 // The names a pattern matches, each joined to the pattern's directory, in

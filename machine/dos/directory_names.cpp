@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <unordered_map>
 
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
@@ -19,10 +20,18 @@ namespace {
 constexpr std::time_t kSettleSeconds = 3;
 constexpr long kKernelClockSettleNanoseconds = 50'000'000;
 
+// Asked once for each file system: a batch's work directory changes all the time.
+bool KeepsKernelClockTimes(const std::string& host_directory, uint64_t device) {
+  static std::unordered_map<uint64_t, bool> known;
+  auto found = known.find(device);
+  if (found == known.end()) found = known.emplace(device, host::KeepsKernelClockTimes(host_directory)).first;
+  return found->second;
+}
+
 bool Settled(const std::string& host_directory, const host::DirectoryStamp& stamp, const std::timespec& now) {
   const std::timespec& modified = stamp.modified;
   if (modified.tv_sec + kSettleSeconds <= now.tv_sec) return true;
-  if (modified.tv_nsec % 10'000'000 == 0 || !host::KeepsKernelClockTimes(host_directory)) return false;
+  if (modified.tv_nsec % 10'000'000 == 0 || !KeepsKernelClockTimes(host_directory, stamp.device)) return false;
   const long long quiet = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
                           (now.tv_nsec - modified.tv_nsec);
   return quiet >= kKernelClockSettleNanoseconds;
@@ -114,7 +123,7 @@ std::optional<std::string> HostNameOf(const std::string& host_directory, const s
     return dos_name;
   }
   Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, stamp);
-  if (!listed.ok()) return std::nullopt;
+  if (!listed.ok()) return dos_name;  // the entry of that very name, if the host has one
   const DirectoryNames& names = *listed.value;
   if (!names.aliases && dos_name.find('~') == std::string::npos) {
     const std::string* owner = PlainOwnerOf(names, dos_name);

@@ -39,7 +39,8 @@ const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names);
 Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory,
                                                        const std::optional<host::DirectoryStamp>& known = {});
 
-// The host entry a directory shows under a DOS name (8.3, upper case).
+// The host entry a directory shows under a DOS name (8.3, upper case); nothing when
+// no entry shows under it. In a directory that cannot be listed, the name itself.
 std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
                                       const std::optional<host::DirectoryStamp>& known = {});
 

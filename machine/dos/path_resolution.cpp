@@ -29,15 +29,6 @@ bool HasDriveLetter(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' && UpperAscii(path[0]) >= 'A' && UpperAscii(path[0]) <= 'Z';
 }
 
-// The host entry a directory shows under a DOS name; else the DOS name itself,
-// which is what DOS would create (and reaches an entry of a directory that cannot
-// be listed).
-std::string HostEntryFor(const std::string& directory, const std::string& dos_name,
-                         const std::optional<host::DirectoryStamp>& stamp) {
-  std::optional<std::string> entry = HostNameOf(directory, dos_name, stamp);
-  return entry ? *entry : dos_name;
-}
-
 // Moves names one step along a directory component; false when it leads nowhere.
 // stamp is that of the directory names lead to, when it has just been looked at.
 bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::string_view component,
@@ -52,10 +43,11 @@ bool StepInto(const DriveState& drive, std::vector<std::string>& names, std::str
   Outcome<std::string> dos_name = ShortNameFor(component);
   if (!dos_name.ok()) return false;
   std::string directory = HostPathBelow(drive, names);
-  std::string entry = HostEntryFor(directory, dos_name.value, stamp);
-  stamp = host::StampOf(host::Join(directory, entry));  // none unless a directory
+  std::optional<std::string> entry = HostNameOf(directory, dos_name.value, stamp);
+  if (!entry) return false;
+  stamp = host::StampOf(host::Join(directory, *entry));  // none unless a directory
   if (!stamp) return false;
-  names.push_back(std::move(entry));
+  names.push_back(std::move(*entry));
   return true;
 }
 
@@ -69,9 +61,10 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
     location.names.emplace_back(component);
     return;
   }
-  std::string entry = HostEntryFor(directory, dos_name.value, stamp);
-  location.exists = location.device == Device::kNone && host::Exists(host::Join(directory, entry));
-  location.names.push_back(std::move(entry));
+  // No entry shows under the name: it stands for the one a create would make.
+  std::optional<std::string> entry = HostNameOf(directory, dos_name.value, stamp);
+  location.exists = entry && location.device == Device::kNone && host::Exists(host::Join(directory, *entry));
+  location.names.push_back(entry ? std::move(*entry) : dos_name.value);
 }
 
 // The drive a path names and where its components start: the drive's root after a
@@ -191,6 +184,15 @@ Outcome<std::string> AbsolutePath(std::string_view dos_path) {
   Outcome<std::string> below = detail::DosFormBelow(drive->root, location.value.names);
   if (!below.ok()) return below.error;
   return std::string(1, location.value.drive) + ":\\" + below.value;
+}
+
+std::optional<bool> SameEntry(std::string_view a, std::string_view b) {
+  const Outcome<detail::Location> first = detail::Resolve(a);
+  const Outcome<detail::Location> second = detail::Resolve(b);
+  if (!first.ok() || !second.ok()) return std::nullopt;
+  if (first.value.name_error != Error::None || second.value.name_error != Error::None) return std::nullopt;
+  if (first.value.device != second.value.device) return false;
+  return first.value.device != Device::kNone || first.value.host_path == second.value.host_path;
 }
 
 Outcome<std::string> DosPathOf(std::string_view host_path) {

@@ -52,6 +52,33 @@ TEST_F(PathResolution, EveryComponentIsCutAsDosCutsIt) {
   EXPECT_EQ(CurrentDirectory().value, "TAPEBACK\\CATALOGS.DAT");
 }
 
+// COPY refuses a file onto itself however the two names are spelled.
+TEST_F(PathResolution, SameEntryComparesWhereNamesLead) {
+  MakeFile("Data/MyFile.dta");
+  MakeFile("Data/other.dta");
+  MakeFile("Long Directory Name/x");
+  struct SameCase {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const SameCase cases[] = {
+      {"data\\myfile.dta", "D:\\DATA\\MYFILE.DTA", true},
+      {"data\\myfile.dta", "DATA\\.\\MYFILE.DTA", true},
+      {"data\\myfile.dta", "data\\other.dta", false},
+      {"\\LONGDI~1\\X", "longdi~1\\x", true},
+      {"data\\new.txt", "D:\\Data\\NEW.TXT", true},  // not there yet
+      {"NUL", "data\\nul", true},
+      {"NUL", "data\\myfile.dta", false},
+  };
+  for (const SameCase& c : cases) {
+    const std::optional<bool> same = SameEntry(c.a, c.b);
+    ASSERT_TRUE(same.has_value()) << c.a << " / " << c.b;
+    EXPECT_EQ(*same, c.same) << c.a << " / " << c.b;
+  }
+  EXPECT_FALSE(SameEntry("NOSUCH\\A.TXT", "A.TXT").has_value());
+}
+
 TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
   MakeDirectories("Sub");
   EXPECT_EQ(HostPath("newlongname.text").value, Host("NEWLONGN.TEX"));
