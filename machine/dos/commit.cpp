@@ -38,7 +38,7 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
   if (target.value.name_error != Error::None) return target.value.name_error;
   if (target.value.device != Device::kNone) return Error::AccessDenied;
   if (target.value.exists) {
-    const std::optional<host::EntryInfo> info = host::Inspect(target.value.host_path);
+    const std::optional<host::EntryInfo> info = detail::EntryAt(target.value);
     if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
   }
   if (const Error renamed = host::RenameEntry(source.value.host_path, target.value.host_path);

@@ -28,6 +28,10 @@ struct DirectoryNames {
     std::unordered_map<std::string, std::size_t> by_short_name;
   };
   mutable std::optional<Aliases> aliases;
+  // The plain short names in upper case, each with the host name that shows under
+  // it; made at the second look-up, as a kept listing is looked up again and again.
+  mutable std::optional<std::unordered_map<std::string, std::string>> plain_owners;
+  mutable int plain_lookups = 0;
 };
 
 // The host names in byte order, and the DOS name of each of them in the same order.

@@ -19,7 +19,7 @@ Error Delete(std::string_view path) {
   const detail::Location& where = location.value;
   if (where.device != Device::kNone) return Error::AccessDenied;
   if (!where.exists) return MissingError(where);
-  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  std::optional<host::EntryInfo> info = detail::EntryAt(where);
   if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
   if (const Error removed = host::RemoveFile(where.host_path); removed != Error::None) return removed;
   detail::ForgetDirectoryHolding(where.host_path);
@@ -52,7 +52,7 @@ namespace {
 Outcome<uint8_t> AttributesAt(const detail::Location& where) {
   if (where.device != Device::kNone) return uint8_t{0};
   if (!where.exists) return MissingError(where);
-  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  std::optional<host::EntryInfo> info = detail::EntryAt(where);
   if (!info) return Error::FileNotFound;
   return detail::AttributesOf(where.names.empty() ? "" : where.names.back(), *info);
 }

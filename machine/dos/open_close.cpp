@@ -104,7 +104,7 @@ Outcome<Handle> Open(std::string_view path, uint8_t mode) {
   if (!where.exists) {
     return where.name_error != Error::None ? where.name_error : Error::FileNotFound;
   }
-  std::optional<host::EntryInfo> info = host::Inspect(where.host_path);
+  std::optional<host::EntryInfo> info = detail::EntryAt(where);
   if (!info) return Error::FileNotFound;
   if (info->is_directory) return Error::AccessDenied;
   if (AccessOf(mode) != kRead && IsReadOnly(*info)) return Error::AccessDenied;
@@ -118,7 +118,7 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
   const detail::Location& where = location.value;
   if (where.device != Device::kNone) return OpenDevice(where.device, mode);
   if (where.name_error != Error::None) return where.name_error;
-  if (std::optional<host::EntryInfo> info = host::Inspect(where.host_path)) {
+  if (std::optional<host::EntryInfo> info = detail::EntryAt(where)) {
     if (info->is_directory || IsReadOnly(*info)) return Error::AccessDenied;
   }
   Outcome<Handle> handle = OpenHost(where.host_path, O_RDWR | O_CREAT | O_TRUNC, mode);

@@ -63,7 +63,8 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
   }
   // No entry shows under the name: it stands for the one a create would make.
   std::optional<std::string> entry = HostNameOf(directory, dos_name.value, stamp);
-  location.exists = entry && location.device == Device::kNone && host::Exists(host::Join(directory, *entry));
+  if (entry && location.device == Device::kNone) location.entry = host::Inspect(host::Join(directory, *entry));
+  location.exists = location.entry.has_value();
   location.names.push_back(entry ? std::move(*entry) : dos_name.value);
 }
 
@@ -122,6 +123,10 @@ Outcome<Location> Resolve(std::string_view dos_path) {
   ResolveLastName(*drive, components.back(), location, stamp);
   location.host_path = HostPathBelow(*drive, location.names);
   return location;
+}
+
+std::optional<host::EntryInfo> EntryAt(const Location& location) {
+  return location.entry ? location.entry : host::Inspect(location.host_path);
 }
 
 Outcome<Directory> ResolveDirectory(std::string_view dos_prefix) {
