@@ -38,19 +38,11 @@ std::string JoinAll(const std::vector<std::string>& parts, std::size_t count) {
   return path;
 }
 
-// The kernel resolves the whole path in one open; realpath(3) reads every
-// component back as a link, which a search of several candidates repeats many times.
+// realpath(3) asks each component whether it is a link, which costs less than
+// reading the answer back from /proc: a program's first look there sets up its entry.
 std::optional<std::string> RealPath(const std::string& path) {
-  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
   char resolved[PATH_MAX];
-  const ssize_t length = readlink(link.c_str(), resolved, sizeof resolved);
-  close(fd);
-  if (length > 0 && length < static_cast<ssize_t>(sizeof resolved) && resolved[0] == '/') {
-    return std::string(resolved, static_cast<std::size_t>(length));
-  }
-  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;  // no /proc
+  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
   return std::string(resolved);
 }
 
