@@ -90,6 +90,11 @@ void RecordFile::ReadAhead() {
   ahead_records_ = in_order ? std::min(ahead_records_ * 2, most) : kRecordsAhead;
   PlaceHandle();
   const uint32_t records = std::min(ahead_records_, count_ - position_);
+  if (in_order) {
+    // Room once for the largest read still to come: a buffer that grows read by
+    // read costs fresh pages at every step.
+    ahead_.reserve(static_cast<std::size_t>(std::min(most, count_ - position_)) * record_length_);
+  }
   ahead_.resize(static_cast<std::size_t>(records) * record_length_);
   const dos::Outcome<uint32_t> got = dos::Read(handle_, ahead_);
   if (!got.ok()) Fail(got.error);
