@@ -68,19 +68,27 @@ Error TextFile::OpenForAppending(std::string_view path) {
 }
 
 Error TextFile::Fill() {
-  buffer_start_ += static_cast<uint32_t>(buffer_end_);
+  const std::size_t consumed = buffer_end_;
+  buffer_start_ += static_cast<uint32_t>(consumed);
   buffer_pos_ = 0;
   buffer_end_ = 0;
   Outcome<uint32_t> got = Read(handle_, buffer_);
   ++host_seeks_;
   if (!got.ok()) return got.error;
+  if (got.value == 0) {
+    // At the end the last bytes stay in the buffer: a seek back into them (the
+    // viewer's return to the first line of a short list) needs no read.
+    buffer_start_ -= static_cast<uint32_t>(consumed);
+    buffer_pos_ = buffer_end_ = consumed;
+    return Error::None;
+  }
   buffer_end_ = got.value;
   return Error::None;
 }
 
 bool TextFile::Eof() {
   if (!IsOpen() || !reading_) return true;
-  if (buffer_pos_ == buffer_end_ && (Fill() != Error::None || buffer_end_ == 0)) return true;
+  if (buffer_pos_ == buffer_end_ && (Fill() != Error::None || buffer_pos_ == buffer_end_)) return true;
   return buffer_[buffer_pos_] == kEndOfFile;
 }
 

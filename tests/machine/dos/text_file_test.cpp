@@ -118,6 +118,39 @@ TEST_F(TextFiles, PositionCountsOnlyWhatWasTaken) {
   EXPECT_TRUE(file.Eof());
 }
 
+// The viewer counts a short list's lines, then goes back to its first line.
+TEST_F(TextFiles, ReadingToTheEndKeepsTheLastBytesForASeekBack) {
+  MakeFile("SHORT.TXT", "one\r\ntwo\r\n");
+  TextFile file;
+  ASSERT_EQ(file.OpenForReading("SHORT.TXT"), Error::None);
+  std::string line;
+  while (!file.Eof()) IgnoreError(file.ReadLine(line));
+  EXPECT_TRUE(file.Eof());
+  const uint32_t host_calls = file.HostSeeks();
+  ASSERT_EQ(file.SeekTo(0), Error::None);
+  IgnoreError(file.ReadLine(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(file.HostSeeks(), host_calls);
+  IgnoreError(file.ReadLine(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_TRUE(file.Eof());
+  EXPECT_EQ(file.Position().value, 10u);
+}
+
+// A file that grows after its end was read shows the new lines.
+TEST_F(TextFiles, ALineAddedAfterTheEndWasReadIsSeen) {
+  MakeFile("GROW.TXT", "one\r\n");
+  TextFile file;
+  ASSERT_EQ(file.OpenForReading("GROW.TXT"), Error::None);
+  std::string line;
+  IgnoreError(file.ReadLine(line));
+  EXPECT_TRUE(file.Eof());
+  MakeFile("GROW.TXT", "one\r\ntwo\r\n");
+  EXPECT_FALSE(file.Eof());
+  IgnoreError(file.ReadLine(line));
+  EXPECT_EQ(line, "two");
+}
+
 TEST_F(TextFiles, SeekToInsideTheBufferKeepsIt) {
   std::string contents;
   for (int i = 0; i < 1000; ++i) contents += "line " + std::to_string(i) + "\r\n";
