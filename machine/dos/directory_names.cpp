@@ -75,7 +75,9 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
 // A plain short name is its own DOS name unless a plain name before it in byte
 // order has the same one; every other DOS name is an alias, which has a "~".
 const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
-  if (!names.plain_owners && ++names.plain_lookups >= 2) {
+  // Building the index costs about as much as a dozen scans of the listing.
+  constexpr int kScansBeforeIndex = 16;
+  if (!names.plain_owners && ++names.plain_lookups > kScansBeforeIndex) {
     std::unordered_map<std::string, std::string>& owners = names.plain_owners.emplace();
     for (const std::string& host_name : names.host_names) {
       if (!IsPlainShortName(host_name)) continue;

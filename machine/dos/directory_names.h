@@ -29,7 +29,7 @@ struct DirectoryNames {
   };
   mutable std::optional<Aliases> aliases;
   // The plain short names in upper case, each with the host name that shows under
-  // it; made at the second look-up, as a kept listing is looked up again and again.
+  // it; made once a kept listing has been looked up a number of times.
   mutable std::optional<std::unordered_map<std::string, std::string>> plain_owners;
   mutable int plain_lookups = 0;
 };
