@@ -50,6 +50,9 @@ const CommandCase kCases[] = {
     {"copy onto itself", {{"A.TXT", "a"}}, "COPY A.TXT .\r\ncopy a.txt C:\\A.TXT",
      "File cannot be copied onto itself\r\n" + kNoneCopied + "File cannot be copied onto itself\r\n" + kNoneCopied,
      {{"A.TXT", "a"}}},
+    // Drive B: holds drive C:'s directory as C: the same file under two drives.
+    {"copy onto itself through another drive", {{"A.TXT", "a"}}, "COPY C:\\A.TXT B:\\C\\A.TXT",
+     "File cannot be copied onto itself\r\n" + kNoneCopied, {{"A.TXT", "a"}}},
     {"copy a wildcard set into a directory", {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DOC", "c"}, {"SUB/", ""}},
      "COPY *.TXT SUB", "A.TXT\r\nB.TXT\r\n        2 file(s) copied\r\n",
      {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DOC", "c"}, {"SUB", "<DIR>"}, {"SUB/A.TXT", "a"}, {"SUB/B.TXT", "b"}}},
