@@ -69,14 +69,18 @@ Outcome<Handle> OpenHost(const std::string& host_path, int flags, uint8_t mode) 
   OpenFile file;
   file.fd = fd.value;
   file.mode = mode;
+  bool empty = false;
   if (const Outcome<host::DescriptorInfo> info = host::InspectDescriptor(fd.value); info.ok()) {
     file.regular = info.value.is_regular;
     file.device_id = info.value.device;
     file.inode = info.value.inode;
+    empty = info.value.is_regular && info.value.size == 0;
   }
   Outcome<Handle> handle = detail::SharingRefuses(file) ? Outcome<Handle>(Error::SharingViolation)
                                                          : detail::AddHandle(file);
-  if (handle.ok() && (flags & O_TRUNC) != 0) {
+  // An empty file is left as it is: some file systems take a cut to zero as a file
+  // being replaced and write its new data out at once when it is closed.
+  if (handle.ok() && (flags & O_TRUNC) != 0 && !empty) {
     if (const Error cut = host::TruncateDescriptor(fd.value, 0); cut != Error::None) {
       detail::FreeHandle(handle.value);
       handle = cut;
