@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -68,6 +69,8 @@ void BenchLineIndex(test_support::DosSandbox& sandbox) {
     });
     std::printf("%-44s %10d %10.1f\n", "ViewTextFile: open, End, PgUp, Esc", lines, to_end);
   }
+  // 49 MB whose write-back and freeing would otherwise run into the search timings.
+  std::filesystem::remove(sandbox.Host("LIST.TXT"));
 }
 
 // A catalog of `count` records in DATA/BENCH and the same records as text, one
