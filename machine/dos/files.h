@@ -85,8 +85,9 @@ bool DriveExists(char letter);
 Error ChangeDirectory(std::string_view path);             // may name a drive: sets that drive's
 Outcome<std::string> CurrentDirectory(char drive = 0);    // without drive and leading "\"; 0 = current
 Outcome<std::string> AbsolutePath(std::string_view path); // "C:\DIR\NAME" in upper case, "." and ".." resolved
-// Whether two paths lead to one entry, or to the one place a create would make it
-// (a device: the same device); nothing when either cannot be resolved.
+// Whether two paths lead to one file (a host link included), or to the one place a
+// create would make it (a device: the same device); nothing when either cannot be
+// resolved.
 std::optional<bool> SameEntry(std::string_view a, std::string_view b);
 Outcome<int64_t> FreeSpace(char drive);                   // capped at 2,147,483,647
 

@@ -89,6 +89,12 @@ std::optional<DirectoryStamp> StampOf(const std::string& directory) {
   return DirectoryStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_mtim};
 }
 
+std::optional<EntryIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return EntryIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path) {
   DIR* dir = opendir(path.c_str());
   if (dir == nullptr) return errno == ENOENT ? Error::PathNotFound : FromErrno(errno);

@@ -40,6 +40,13 @@ struct DirectoryStamp {
   }
 };
 std::optional<DirectoryStamp> StampOf(const std::string& directory);
+// The file an entry is (links followed): two paths with the same identity are one file.
+struct EntryIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const EntryIdentity&) const = default;
+};
+std::optional<EntryIdentity> IdentityOf(const std::string& path);
 // Whether the file system holding the path is a local one that keeps times to the
 // nanosecond, taken from the kernel's clock (which moves on at least every 10 ms).
 bool KeepsKernelClockTimes(const std::string& path);

@@ -197,7 +197,11 @@ std::optional<bool> SameEntry(std::string_view a, std::string_view b) {
   if (!first.ok() || !second.ok()) return std::nullopt;
   if (first.value.name_error != Error::None || second.value.name_error != Error::None) return std::nullopt;
   if (first.value.device != second.value.device) return false;
-  return first.value.device != Device::kNone || first.value.host_path == second.value.host_path;
+  if (first.value.device != Device::kNone || first.value.host_path == second.value.host_path) return true;
+  // Through a link the host has and DOS does not see, two names can be one file.
+  if (!first.value.exists || !second.value.exists) return false;
+  const std::optional<host::EntryIdentity> one = host::IdentityOf(first.value.host_path);
+  return one && one == host::IdentityOf(second.value.host_path);
 }
 
 Outcome<std::string> DosPathOf(std::string_view host_path) {

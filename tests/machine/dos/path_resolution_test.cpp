@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "machine/dos/files.h"
 #include "temp_drive.h"
 
@@ -77,6 +79,15 @@ TEST_F(PathResolution, SameEntryComparesWhereNamesLead) {
     EXPECT_EQ(*same, c.same) << c.a << " / " << c.b;
   }
   EXPECT_FALSE(SameEntry("NOSUCH\\A.TXT", "A.TXT").has_value());
+}
+
+// Links are the host's: DOS shows two files, and writing one empties the other.
+TEST_F(PathResolution, SameEntrySeesThroughHostLinks) {
+  MakeFile("Data/MyFile.dta");
+  std::filesystem::create_hard_link(Host("Data/MyFile.dta"), Host("HARD.DTA"));
+  std::filesystem::create_symlink(Host("Data"), Host("VIA"));
+  EXPECT_EQ(SameEntry("HARD.DTA", "DATA\\MYFILE.DTA"), std::optional<bool>(true));
+  EXPECT_EQ(SameEntry("VIA\\MYFILE.DTA", "DATA\\MYFILE.DTA"), std::optional<bool>(true));
 }
 
 TEST_F(PathResolution, NewNamesAreTheUpperCaseEightPlusThreeForm) {
