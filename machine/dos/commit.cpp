@@ -28,7 +28,7 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
   const Outcome<detail::Location> source = detail::Resolve(from);
   if (!source.ok()) return source.error;
   if (source.value.device != Device::kNone) return Error::AccessDenied;
-  if (!source.value.exists) {
+  if (!source.value.exists()) {
     return source.value.name_error != Error::None ? source.value.name_error : Error::FileNotFound;
   }
   if (!IsPlainFile(source.value.host_path)) return Error::AccessDenied;
@@ -37,9 +37,8 @@ Error ReplaceFile(std::string_view from, std::string_view to) {
   if (target.value.drive != source.value.drive) return Error::NotSameDevice;
   if (target.value.name_error != Error::None) return target.value.name_error;
   if (target.value.device != Device::kNone) return Error::AccessDenied;
-  if (target.value.exists) {
-    const std::optional<host::EntryInfo> info = detail::EntryAt(target.value);
-    if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
+  if (const std::optional<host::EntryInfo>& info = target.value.entry) {
+    if (info->is_directory || !info->writable) return Error::AccessDenied;
   }
   if (const Error renamed = host::RenameEntry(source.value.host_path, target.value.host_path);
       renamed != Error::None) {

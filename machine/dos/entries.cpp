@@ -18,9 +18,8 @@ Error Delete(std::string_view path) {
   if (!location.ok()) return location.error;
   const detail::Location& where = location.value;
   if (where.device != Device::kNone) return Error::AccessDenied;
-  if (!where.exists) return MissingError(where);
-  std::optional<host::EntryInfo> info = detail::EntryAt(where);
-  if (!info || info->is_directory || !info->writable) return Error::AccessDenied;
+  if (!where.exists()) return MissingError(where);
+  if (where.entry->is_directory || !where.entry->writable) return Error::AccessDenied;
   if (const Error removed = host::RemoveFile(where.host_path); removed != Error::None) return removed;
   detail::ForgetDirectoryHolding(where.host_path);
   return Error::None;
@@ -32,12 +31,12 @@ Error Rename(std::string_view from, std::string_view to) {
   Outcome<detail::Location> source = detail::Resolve(from);
   if (!source.ok()) return source.error;
   if (source.value.device != Device::kNone) return Error::AccessDenied;
-  if (!source.value.exists) return MissingError(source.value);
+  if (!source.value.exists()) return MissingError(source.value);
   Outcome<detail::Location> target = detail::Resolve(to);
   if (!target.ok()) return target.error;
   if (target.value.drive != source.value.drive) return Error::NotSameDevice;
   if (target.value.name_error != Error::None) return target.value.name_error;
-  if (target.value.exists || target.value.device != Device::kNone) return Error::AccessDenied;
+  if (target.value.exists() || target.value.device != Device::kNone) return Error::AccessDenied;
   if (const Error renamed = host::RenameEntry(source.value.host_path, target.value.host_path);
       renamed != Error::None) {
     return renamed;
@@ -51,10 +50,8 @@ namespace {
 
 Outcome<uint8_t> AttributesAt(const detail::Location& where) {
   if (where.device != Device::kNone) return uint8_t{0};
-  if (!where.exists) return MissingError(where);
-  std::optional<host::EntryInfo> info = detail::EntryAt(where);
-  if (!info) return Error::FileNotFound;
-  return detail::AttributesOf(where.names.empty() ? "" : where.names.back(), *info);
+  if (!where.exists()) return MissingError(where);
+  return detail::AttributesOf(where.names.empty() ? "" : where.names.back(), *where.entry);
 }
 
 }  // namespace

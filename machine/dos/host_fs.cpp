@@ -60,16 +60,6 @@ std::optional<EntryInfo> Inspect(const std::string& path) {
   return info;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 bool HasEntry(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;

@@ -23,8 +23,6 @@ struct EntryInfo {
 
 // The entry a path names (symbolic links followed); nothing when it does not exist.
 std::optional<EntryInfo> Inspect(const std::string& path);
-bool IsDirectory(const std::string& path);
-bool Exists(const std::string& path);
 // Whether a directory holds an entry of that name (a dangling link counts).
 bool HasEntry(const std::string& path);
 

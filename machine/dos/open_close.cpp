@@ -105,13 +105,12 @@ Outcome<Handle> Open(std::string_view path, uint8_t mode) {
   if (!location.ok()) return location.error;
   const detail::Location& where = location.value;
   if (where.device != Device::kNone) return OpenDevice(where.device, mode);
-  if (!where.exists) {
+  if (!where.exists()) {
     return where.name_error != Error::None ? where.name_error : Error::FileNotFound;
   }
-  std::optional<host::EntryInfo> info = detail::EntryAt(where);
-  if (!info) return Error::FileNotFound;
-  if (info->is_directory) return Error::AccessDenied;
-  if (AccessOf(mode) != kRead && IsReadOnly(*info)) return Error::AccessDenied;
+  const host::EntryInfo& info = *where.entry;
+  if (info.is_directory) return Error::AccessDenied;
+  if (AccessOf(mode) != kRead && IsReadOnly(info)) return Error::AccessDenied;
   return OpenHost(where.host_path, HostFlags(AccessOf(mode)), mode);
 }
 
@@ -122,11 +121,11 @@ Outcome<Handle> Create(std::string_view path, uint8_t attributes) {
   const detail::Location& where = location.value;
   if (where.device != Device::kNone) return OpenDevice(where.device, mode);
   if (where.name_error != Error::None) return where.name_error;
-  if (std::optional<host::EntryInfo> info = detail::EntryAt(where)) {
+  if (const std::optional<host::EntryInfo>& info = where.entry) {
     if (info->is_directory || IsReadOnly(*info)) return Error::AccessDenied;
   }
   Outcome<Handle> handle = OpenHost(where.host_path, O_RDWR | O_CREAT | O_TRUNC, mode);
-  if (handle.ok() && !where.exists) detail::ForgetDirectoryHolding(where.host_path);
+  if (handle.ok() && !where.exists()) detail::ForgetDirectoryHolding(where.host_path);
   if (handle.ok() && (attributes & attr::kReadOnly) != 0) {
     // The new file is read-only from now on; this handle may still write it.
     // A file left writable is no reason to fail the create.

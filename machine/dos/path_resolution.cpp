@@ -64,7 +64,6 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
   // No entry shows under the name: it stands for the one a create would make.
   std::optional<std::string> entry = HostNameOf(directory, dos_name.value, stamp);
   if (entry && location.device == Device::kNone) location.entry = host::Inspect(host::Join(directory, *entry));
-  location.exists = location.entry.has_value();
   location.names.push_back(entry ? std::move(*entry) : dos_name.value);
 }
 
@@ -116,17 +115,13 @@ Outcome<Location> Resolve(std::string_view dos_path) {
       return Error::PathNotFound;
     }
     location.host_path = HostPathBelow(*drive, location.names);
-    if (!host::IsDirectory(location.host_path)) return Error::PathNotFound;
-    location.exists = true;
+    location.entry = host::Inspect(location.host_path);
+    if (!location.exists() || !location.entry->is_directory) return Error::PathNotFound;
     return location;
   }
   ResolveLastName(*drive, components.back(), location, stamp);
   location.host_path = HostPathBelow(*drive, location.names);
   return location;
-}
-
-std::optional<host::EntryInfo> EntryAt(const Location& location) {
-  return location.entry ? location.entry : host::Inspect(location.host_path);
 }
 
 Outcome<Directory> ResolveDirectory(std::string_view dos_prefix) {
@@ -199,7 +194,7 @@ std::optional<bool> SameEntry(std::string_view a, std::string_view b) {
   if (first.value.device != second.value.device) return false;
   if (first.value.device != Device::kNone || first.value.host_path == second.value.host_path) return true;
   // Through a link the host has and DOS does not see, two names can be one file.
-  if (!first.value.exists || !second.value.exists) return false;
+  if (!first.value.exists() || !second.value.exists()) return false;
   const std::optional<host::EntryIdentity> one = host::IdentityOf(first.value.host_path);
   return one && one == host::IdentityOf(second.value.host_path);
 }

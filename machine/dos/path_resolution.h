@@ -19,17 +19,15 @@ struct Location {
   std::vector<std::string> names;  // host names below the drive root; the last may be new
                                    // (or, with name_error, the name as given)
   std::string host_path;
-  bool exists = false;             // the last name is an existing host entry
-  std::optional<host::EntryInfo> entry;  // what it is, when the resolution looked at it
+  std::optional<host::EntryInfo> entry;  // the existing host entry the path names
   Error name_error = Error::None;  // why the last name can be neither found nor created
   Device device = Device::kNone;
+  bool exists() const { return entry.has_value(); }
 };
 
 // Resolves every directory of the path, which must exist (else PathNotFound); the
 // last name may be missing, then it stands for the entry DOS would create.
 Outcome<Location> Resolve(std::string_view dos_path);
-// The entry a resolved location names, looked at again only when the resolution did not.
-std::optional<host::EntryInfo> EntryAt(const Location& location);
 
 struct DriveState;
 
