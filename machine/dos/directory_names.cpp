@@ -75,20 +75,6 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
 // A plain short name is its own DOS name unless a plain name before it in byte
 // order has the same one; every other DOS name is an alias, which has a "~".
 const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
-  // Building the index costs about as much as a dozen scans of the listing.
-  constexpr int kScansBeforeIndex = 16;
-  if (!names.plain_owners && ++names.plain_lookups > kScansBeforeIndex) {
-    std::unordered_map<std::string, std::string>& owners = names.plain_owners.emplace();
-    for (const std::string& host_name : names.host_names) {
-      if (!IsPlainShortName(host_name)) continue;
-      auto [owner, added] = owners.emplace(UpperAscii(host_name), host_name);
-      if (!added && host_name < owner->second) owner->second = host_name;
-    }
-  }
-  if (names.plain_owners) {
-    auto found = names.plain_owners->find(std::string(dos_name));
-    return found == names.plain_owners->end() ? nullptr : &found->second;
-  }
   const std::string* owner = nullptr;
   for (const std::string& host_name : names.host_names) {
     const bool earlier = owner == nullptr || host_name < *owner;

@@ -28,10 +28,6 @@ struct DirectoryNames {
     std::unordered_map<std::string, std::size_t> by_short_name;
   };
   mutable std::optional<Aliases> aliases;
-  // The plain short names in upper case, each with the host name that shows under
-  // it; made once a kept listing has been looked up a number of times.
-  mutable std::optional<std::unordered_map<std::string, std::string>> plain_owners;
-  mutable int plain_lookups = 0;
 };
 
 // The host names in byte order, and the DOS name of each of them in the same order.
