@@ -20,8 +20,10 @@ runs=11  # a pass of 1,000 files takes about 60 ms: fewer runs give medians that
 work=$(mktemp -d /tmp/vbXXXXXX)
 trap 'rm -rf "$work"' EXIT
 
+# Each pass logs the tape into an empty catalog: the last pass's is removed first,
+# outside the timing.
+remove_catalog() { rm -f "$work"/cms/DATA/BENCH.*; }
 one_pass() {
-  rm -f "$work"/cms/DATA/BENCH.*
   (cd "$work" && TAPE="$work/tape" VAULTIX_SPEED=0 "$on_pty" "$program" BENCH </dev/null)
 }
 tar_and_sort() {
@@ -35,7 +37,7 @@ for files in "${sizes[@]}"; do
   bash "$here/../support/make_tape.sh" "$work" "$files"
   mkdir -p "$work/cms/DATA"
   printf '%s\r\n' "$work/cms" > "$work/VAULTIX.CFG"
-  result=$(side_by_side "$runs" one_pass tar_and_sort)
+  result=$(side_by_side "$runs" one_pass tar_and_sort remove_catalog)
   records=$(( $(stat -c %s "$work/cms/DATA/BENCH.DTA") / 52 ))
   if [ "$records" -ne "$files" ]; then echo "the catalog holds $records records of $files" >&2; exit 1; fi
   printf '%8s %s\n' "$files" "$result"

@@ -11,10 +11,12 @@ time_us() {
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# side_by_side RUNS OURS_FUNCTION PEER_FUNCTION: "ours_ms peer_ms ratio"
+# side_by_side RUNS OURS_FUNCTION PEER_FUNCTION [OURS_SETUP]: "ours_ms peer_ms ratio";
+# OURS_SETUP runs untimed before each run of ours.
 side_by_side() {
-  local runs=$1 ours=$2 peer=$3 ours_times=() peer_times=()
+  local runs=$1 ours=$2 peer=$3 setup=${4:-true} ours_times=() peer_times=()
   for ((run = 0; run < runs; run++)); do
+    "$setup"
     ours_times+=("$(time_us "$ours")")
     peer_times+=("$(time_us "$peer")")
   done

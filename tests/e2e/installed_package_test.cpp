@@ -155,7 +155,8 @@ TEST(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUse)
   EXPECT_EQ(files.find("gtest"), std::string::npos) << files;
 
   const std::string depends = RunCapture("dpkg-deb -f " + ShellQuote(deb.string()) + " Depends");
-  for (const char* library : {"libarchive13", "libcups2", "libshp2", "libstdc++6", "libc6"})
+  // TAPE.EXE carries the archive library and the libraries it needs.
+  for (const char* library : {"libcups2", "libshp2", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
   EXPECT_TRUE(depends.find("libtinfo6") != std::string::npos || depends.find("libncursesw6") != std::string::npos)
       << depends;
