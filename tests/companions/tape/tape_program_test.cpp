@@ -241,18 +241,21 @@ TEST_F(TapeProgram, SizesTooWideForTheirColumnsShowAsTheLargestThatFits) {
   EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}), expected);
 }
 
-TEST_F(TapeProgram, ZipCpioSevenZipAndIsoVolumes) {
+// A xar volume's table of contents is XML, read by the XML library TAPE.EXE carries.
+TEST_F(TapeProgram, ZipCpioSevenZipIsoAndXarVolumes) {
   MakeFile("docs/README.TXT", 2048);
   fs::create_directories(Root() / "tape");
   Shell("cd src && zip -qr ../tape/a.zip docs");
   WriteArchive(Root() / "tape/b.cpio", archive_write_set_format_cpio_newc, "data/report.doc", 5000);
   WriteArchive(Root() / "tape/c.7z", archive_write_set_format_7zip, "setup.exe", 70000);
   WriteArchive(Root() / "tape/d.iso", archive_write_set_format_iso9660, "cd/notes.txt", 100);
+  WriteArchive(Root() / "tape/e.xar", archive_write_set_format_xar, "pkg/payload.bin", 300);
   EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}),
             (std::vector<std::string>{"Volume title: a.zip", "README.TXT           2,048  07-04-23   3:07p",
                                       "Volume title: b.cpio", "REPORT.DOC           5,000  07-04-23   3:07p",
                                       "Volume title: c.7z", "SETUP.EXE           70,000  07-04-23   3:07p",
-                                      "Volume title: d.iso", "NOTES.TXT              100  07-04-23   3:07p"}));
+                                      "Volume title: d.iso", "NOTES.TXT              100  07-04-23   3:07p",
+                                      "Volume title: e.xar", "PAYLOAD.BIN            300  07-04-23   3:07p"}));
 }
 
 TEST_F(TapeProgram, DirectoriesAreNotListedAndEveryDirectoryIsSearched) {
