@@ -15,7 +15,7 @@ program=$(realpath "$1")
 shift
 on_pty=$(dirname "$program")/../bench/support/on_pty
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1000 10000 25999); fi
-runs=11  # a pass of 1,000 files takes about 60 ms: fewer runs give medians that wander
+runs=11  # a pass of 1,000 files takes some 35 ms: fewer runs give medians that wander
 # DOS must be able to name the directory: an 8.3 name.
 work=$(mktemp -d /tmp/vbXXXXXX)
 trap 'rm -rf "$work"' EXIT

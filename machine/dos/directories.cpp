@@ -24,7 +24,7 @@ Error ChangeDirectory(std::string_view path) {
   Outcome<detail::Location> location = detail::Resolve(path);
   if (!location.ok()) return location.error;
   const detail::Location& where = location.value;
-  if (!where.exists() || !where.entry->is_directory) return Error::PathNotFound;
+  if (!where.is_directory()) return Error::PathNotFound;
   detail::DriveState* drive = detail::FindDrive(where.drive);
   if (where.drive == detail::CurrentLetter()) {
     const Error error = host::ChangeWorkingDirectory(where.host_path);
@@ -50,7 +50,7 @@ Error RemoveDirectory(std::string_view path) {
   Outcome<detail::Location> location = detail::Resolve(path);
   if (!location.ok()) return location.error;
   const detail::Location& where = location.value;
-  if (!where.exists() || !where.entry->is_directory) return Error::PathNotFound;
+  if (!where.is_directory()) return Error::PathNotFound;
   if (where.names.empty()) return Error::AccessDenied;  // a drive's root
   if (IsCurrentDirectoryOfSomeDrive(where)) return Error::RemoveCurrentDirectory;
   if (const Error removed = host::RemoveDirectory(where.host_path); removed != Error::None) return removed;

@@ -55,7 +55,7 @@ Error FindFirst(std::string_view path_pattern, uint8_t attribute_mask, FindData&
   detail::PathTail tail = detail::SplitLastName(path_pattern);
   Outcome<detail::Location> directory = detail::Resolve(tail.directory);
   if (!directory.ok()) return directory.error;
-  if (!directory.value.exists() || !directory.value.entry->is_directory) return Error::PathNotFound;
+  if (!directory.value.is_directory()) return Error::PathNotFound;
   if (!tail.last.empty() && !IsValidPattern(tail.last)) return Error::PathNotFound;
   Outcome<std::shared_ptr<const detail::DirectoryNames>> names = detail::NamesOf(directory.value.host_path);
   if (!names.ok()) return names.error;

@@ -116,7 +116,7 @@ Outcome<Location> Resolve(std::string_view dos_path) {
     }
     location.host_path = HostPathBelow(*drive, location.names);
     location.entry = host::Inspect(location.host_path);
-    if (!location.exists() || !location.entry->is_directory) return Error::PathNotFound;
+    if (!location.is_directory()) return Error::PathNotFound;
     return location;
   }
   ResolveLastName(*drive, components.back(), location, stamp);

@@ -23,6 +23,7 @@ struct Location {
   Error name_error = Error::None;  // why the last name can be neither found nor created
   Device device = Device::kNone;
   bool exists() const { return entry.has_value(); }
+  bool is_directory() const { return entry && entry->is_directory; }
 };
 
 // Resolves every directory of the path, which must exist (else PathNotFound); the
