@@ -2,6 +2,7 @@
 
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
+#include "machine/dos/files.h"
 #include "platform/screen.h"
 
 namespace browse {
@@ -17,6 +18,15 @@ constexpr char kNoDatabase[] = "Error - Can't locate VAULTIX database!";
 constexpr char kNoListing[] = "Error - Can't locate VAULTIX Listing!";
 constexpr char kNoIndex[] = "Error - Can't locate index file!";
 
+// Every output of OpenListingFiles is a work file, deleted again at exit, so an
+// earlier one is deleted and the new one written in its place rather than cut to
+// zero: ext4 writes a file cut to zero out to disk as soon as it is closed, while a
+// new file deleted again before its write-back need never reach the disk.
+machine::dos::Error CreateWorkFile(machine::dos::TextFile& file, std::string_view name) {
+  machine::dos::IgnoreError(machine::dos::Delete(name));
+  return file.Create(name);
+}
+
 bool OpenData(ListingFiles& files) {
   if (files.data.Open(DataFileName()) == machine::dos::Error::None) return true;
   ShowError(kNoDatabase);
@@ -27,7 +37,7 @@ bool OpenData(ListingFiles& files) {
 
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
   if (!OpenData(files)) return false;
-  if (files.output.Create(output_name) != machine::dos::Error::None) {
+  if (CreateWorkFile(files.output, output_name) != machine::dos::Error::None) {
     files.data.Close();
     ShowError(kNoListing);
     return false;

@@ -20,10 +20,12 @@ std::string DataFileName();   // CurrentDataName + ".DTA"
 std::string IndexFileName();  // CurrentDataName + ".IND"
 
 // Opens the data file, creates the output and opens the index file, in that order.
+// The output is a work file of the run: an earlier one is deleted, not cut to zero.
 // A failure closes what was opened, shows its message on row 24 and returns false.
 bool OpenListingFiles(ListingFiles& files, std::string_view output_name);
-// The same files and messages, but the output is created only once both catalog
-// files are open, so that a failed open leaves an earlier output file as it was.
+// The same files and messages, but the output (a report the user keeps, cut to zero
+// if it exists) is created only once both catalog files are open, so that a failed
+// open leaves an earlier output file as it was.
 bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name);
 
 // Writes a line to a text file being written; a failure stops the program.

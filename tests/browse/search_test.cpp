@@ -91,6 +91,13 @@ TEST_F(SearchTest, ResultLinesHaveTheSearchColumnsAndTheWholeTitle) {
                          kBar + kLongTitle).substr(0, 79) + " ");
 }
 
+TEST_F(SearchTest, AnEarlierResultIsDeletedNotCutToZero) {
+  const std::string earlier = Search(browse::SearchByName, "txt");
+  std::filesystem::create_hard_link(sandbox_.Host("TAPESCH.TXT"), sandbox_.Host("EARLIER.TXT"));
+  EXPECT_EQ(Search(browse::SearchByName, "?"), Line("FILE?.DOC   ", "9      ", "", ""));
+  EXPECT_EQ(sandbox_.ReadFile("EARLIER.TXT"), earlier);  // a host link to it keeps what it held
+}
+
 TEST_F(SearchTest, MatchingRules) {
   using Names_ = std::vector<std::string>;
   const struct {
