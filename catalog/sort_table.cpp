@@ -12,6 +12,9 @@ namespace catalog {
 namespace {
 
 constexpr uint64_t kRecordBits = 0xFFFF;
+constexpr int kLengthShift = 16;
+
+std::size_t NameLength(const SortEntry& entry) { return entry.tail >> kLengthShift & 0xFF; }
 
 // Eight characters of a zero-padded name as one big-endian number.
 uint64_t BigEndian(const std::array<uint8_t, 16>& characters, std::size_t from) {
@@ -25,7 +28,7 @@ uint64_t BigEndian(const std::array<uint8_t, 16>& characters, std::size_t from) 
 // name and its length, above the record number, decide the others.
 bool Greater(const SortEntry& a, const SortEntry& b) {
   if (a.head != b.head) return a.head > b.head;
-  return a.tail >> 16 > b.tail >> 16;
+  return a.tail >> kLengthShift > b.tail >> kLengthShift;
 }
 
 const SortEntry& DeletedEntry() {
@@ -48,7 +51,7 @@ void SetEntryName(SortEntry& entry, std::string_view name) {
   std::array<uint8_t, 16> characters{};  // 12 and zeros for reading 8 at a time
   std::memcpy(characters.data(), name.data(), length);
   entry.head = BigEndian(characters, 0);
-  entry.tail = (BigEndian(characters, 8) & ~uint64_t{0xFFFFFFFF}) | uint64_t{length} << 16 | (entry.tail & kRecordBits);
+  entry.tail = (BigEndian(characters, 8) & ~uint64_t{0xFFFFFFFF}) | uint64_t{length} << kLengthShift | (entry.tail & kRecordBits);
 }
 
 void SetEntryRecord(SortEntry& entry, uint16_t record) { entry.tail = (entry.tail & ~kRecordBits) | record; }
@@ -57,7 +60,7 @@ std::string EntryName(const SortEntry& entry) {
   std::string name;
   for (int shift = 56; shift >= 0; shift -= 8) name += static_cast<char>(entry.head >> shift);
   for (int shift = 56; shift >= 32; shift -= 8) name += static_cast<char>(entry.tail >> shift);
-  name.resize(entry.tail >> 16 & 0xFF);
+  name.resize(NameLength(entry));
   return name;
 }
 
@@ -115,7 +118,7 @@ void MarkDuplicates(SortTable& table, const std::function<bool(uint16_t record)>
 }
 
 bool IsDropped(const SortEntry& entry) {
-  return (entry.tail >> 16 & 0xFF) == 0 || SameName(entry, DeletedEntry());
+  return NameLength(entry) == 0 || SameName(entry, DeletedEntry());
 }
 
 }  // namespace catalog

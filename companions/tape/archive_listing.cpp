@@ -168,4 +168,13 @@ bool ListFiles(archive* reader, Volume& volume, std::string& error) {
   return true;
 }
 
+bool ListOpenedArchive(archive* reader, int open_status, Volume& volume, std::string& error) {
+  if (open_status != ARCHIVE_OK) {
+    const char* text = archive_error_string(reader);
+    error = text != nullptr ? text : "cannot open";
+    return false;
+  }
+  return ListFiles(reader, volume, error);
+}
+
 }  // namespace tape

@@ -49,6 +49,9 @@ archive* NewArchiveReader();
 // Reads every header of an opened archive into the volume's records and directories.
 // On failure, error holds the reason.
 bool ListFiles(archive* reader, Volume& volume, std::string& error);
+// The same after the archive's open, which returned open_status: a failed open
+// lists nothing and gives its reason.
+bool ListOpenedArchive(archive* reader, int open_status, Volume& volume, std::string& error);
 
 // The record at the current place of the volume's records; false at their end.
 bool ReadRecord(std::FILE* records, FileRecord& record);

@@ -129,12 +129,8 @@ bool SkipAfterArchive(TapeStream& stream) {
 
 bool ReadArchive(TapeStream& stream, Volume& volume, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  if (archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr) != ARCHIVE_OK) {
-    const char* text = archive_error_string(reader.get());
-    error = text != nullptr ? text : "cannot open";
-    return false;
-  }
-  return ListFiles(reader.get(), volume, error);
+  const int opened = archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr);
+  return ListOpenedArchive(reader.get(), opened, volume, error);
 }
 
 bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {

@@ -18,12 +18,8 @@ constexpr std::size_t kReadBlock = 65536;
 
 bool ReadArchiveFile(const std::string& path, Volume& volume, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  if (archive_read_open_filename(reader.get(), path.c_str(), kReadBlock) != ARCHIVE_OK) {
-    const char* text = archive_error_string(reader.get());
-    error = text != nullptr ? text : "cannot open";
-    return false;
-  }
-  return ListFiles(reader.get(), volume, error);
+  const int opened = archive_read_open_filename(reader.get(), path.c_str(), kReadBlock);
+  return ListOpenedArchive(reader.get(), opened, volume, error);
 }
 
 // The label is read once the listing's reader is gone, so that the buffers of the
