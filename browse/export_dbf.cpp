@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "browse/commands.h"
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
@@ -37,6 +35,16 @@ bool TableWasWritten(const std::string& table_name) {
   return attributes.ok() && (attributes.value & machine::dos::attr::kDirectory) == 0;
 }
 
+// The field list, then one data line per record.
+void WriteExportText(ListingFiles& files) {
+  const VolumeTable table = LoadTitlesAndCloseIndex(files);
+  for (const char* line : kFieldList) WriteOutputLine(files.output, line);
+  while (!files.data.AtEnd()) {
+    const catalog::CatalogRecord record = files.data.Read();
+    WriteOutputLine(files.output, ExportLine(record, TitleOf(table, record.volume)));
+  }
+}
+
 }  // namespace
 
 void RunDbfConverter() {
@@ -59,19 +67,11 @@ void ExportDbf() {
   if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, catalog::CurrentDataName + ".TXT")) return;
-  auto table = std::make_unique<VolumeTable>();
   platform::PutTextCentred(24, 15, 4, "Creating List for DBF file...");
-  LoadVolumeTable(files.index, *table);
-  files.index.Close();
-  for (const char* line : kFieldList) WriteOutputLine(files.output, line);
-  while (!files.data.AtEnd()) {
-    const catalog::CatalogRecord record = files.data.Read();
-    WriteOutputLine(files.output, ExportLine(record, TitleOf(*table, record.volume)));
-  }
+  WriteExportText(files);
   const machine::dos::Error error = files.output.Close();
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
   files.data.Close();
-  table.reset();
   RunDbfConverter();
 }
 

@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "browse/commands.h"
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
@@ -40,14 +38,10 @@ void ListFiles() {
   if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, kListingName)) return;
-  auto table = std::make_unique<VolumeTable>();
   platform::PutTextCentred(24, 15, 4, "Creating List...");
-  LoadVolumeTable(files.index, *table);
-  files.index.Close();
-  WriteRecordLines(files, *table);
+  WriteRecordLines(files, LoadTitlesAndCloseIndex(files));
   CloseOutput(files.output);
   files.data.Close();
-  table.reset();
   ViewTextFile(kListingName);
 }
 
@@ -55,12 +49,10 @@ void WriteTextReport() {
   if (!catalog::SelectDataFile()) return;
   ListingFiles files;
   if (!OpenCatalogThenOutput(files, kReportName)) return;
-  auto table = std::make_unique<VolumeTable>();
-  LoadVolumeTable(files.index, *table);
-  files.index.Close();
+  const VolumeTable table = LoadTitlesAndCloseIndex(files);
   WriteOutputLine(files.output, ReportHeader());
   WriteOutputLine(files.output, std::string(79, '\xC4'));
-  WriteRecordLines(files, *table);
+  WriteRecordLines(files, table);
   CloseOutput(files.output);
   files.data.Close();
 }

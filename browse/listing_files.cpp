@@ -67,6 +67,13 @@ bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name) {
   return true;
 }
 
+VolumeTable LoadTitlesAndCloseIndex(ListingFiles& files) {
+  VolumeTable table;
+  LoadVolumeTable(files.index, table);
+  files.index.Close();
+  return table;
+}
+
 void WriteOutputLine(machine::dos::TextFile& file, std::string_view line) {
   const machine::dos::Error error = file.WriteLine(line);
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "browse/volume_table.h"
 #include "catalog/record_file.h"
 #include "machine/dos/text_file.h"
 
@@ -27,6 +28,9 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name);
 // if it exists) is created only once both catalog files are open, so that a failed
 // open leaves an earlier output file as it was.
 bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name);
+
+// Loads every volume title of the open index file and closes it.
+VolumeTable LoadTitlesAndCloseIndex(ListingFiles& files);
 
 // Writes a line to a text file being written; a failure stops the program.
 void WriteOutputLine(machine::dos::TextFile& file, std::string_view line);

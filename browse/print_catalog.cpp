@@ -4,6 +4,7 @@
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
 #include "browse/printer_report.h"
+#include "browse/volume_table.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "machine/printer/printer.h"
@@ -28,11 +29,7 @@ struct TitleReader {
 
   const std::string& TitleOf(int16_t volume) {
     if (remembered == volume) return title;
-    title.clear();
-    if (volume >= 0 && static_cast<uint32_t>(volume) < index.RecordCount()) {
-      index.SeekRecord(static_cast<uint32_t>(volume));
-      title = index.Read().title;
-    }
+    title = ReadTitle(index, volume);
     remembered = volume;
     return title;
   }

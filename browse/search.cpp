@@ -6,6 +6,7 @@
 #include "browse/listing_line.h"
 #include "browse/search_match.h"
 #include "browse/text_viewer.h"
+#include "browse/volume_table.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
 #include "machine/dos/names.h"
@@ -29,12 +30,6 @@ std::string AskSearchText(const char* prompt, std::size_t room) {
   return machine::dos::UpperAscii(platform::ReadLine().substr(0, room));
 }
 
-std::string VolumeTitle(catalog::IndexFile& index, int16_t volume) {
-  if (volume < 0 || static_cast<uint32_t>(volume) >= index.RecordCount()) return {};
-  index.SeekRecord(static_cast<uint32_t>(volume));
-  return index.Read().title;
-}
-
 void Search(SearchField field, const char* prompt, std::size_t room) {
   if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
@@ -49,7 +44,7 @@ void Search(SearchField field, const char* prompt, std::size_t room) {
     if (!ContainsIgnoringCase(catalog::TextIn(bytes.subspan(offset), text_room), wanted)) continue;
     const catalog::CatalogRecord record = catalog::DecodeCatalogRecord(bytes.first<catalog::kCatalogRecordSize>());
     WriteOutputLine(files.output,
-                    ListingLine(record, VolumeTitle(files.index, record.volume), kSearchColumns));
+                    ListingLine(record, ReadTitle(files.index, record.volume), kSearchColumns));
   }
   files.data.Close();
   files.index.Close();

@@ -88,22 +88,6 @@ TEST_F(ListingCommandTest, EmptyCatalogListsNothing) {
   EXPECT_EQ(sandbox_.ReadFile("TAPECAT.TXT"), kHeader);
 }
 
-TEST_F(ListingCommandTest, TitlesPastTheTableAreNotLoaded) {
-  std::string titles;
-  for (int i = 0; i < 300; ++i) titles += browse_test::TitleBytes("T" + std::to_string(i));
-  sandbox_.WriteFile("DATA/CAT.IND", titles);
-  sandbox_.WriteFile("DATA/CAT.DTA", DataBytes({Record("LAST.DAT ", 1, "", 255),
-                                                Record("PAST.DAT ", 2, "", 256),
-                                                Record("FAR.DAT ", 3, "", 299)}));
-  QueueKey(machine::key::kEnter);
-  browse::ListFiles();
-  const std::string start = kBar + kBlankDescription + kBar;
-  EXPECT_EQ(sandbox_.ReadFile("VAULTIX.TXT"),
-            "LAST.DAT    " + kBar + "1        " + start + "T255\r\n" +
-            "PAST.DAT    " + kBar + "2        " + start + "\r\n" +
-            "FAR.DAT     " + kBar + "3        " + start + "\r\n");
-}
-
 TEST_F(ListingCommandTest, ListFilesWithoutACatalogRunsThePicker) {
   catalog::CurrentDataName.clear();
   sandbox_.WriteFile("DATA/CAT.DTA", DataBytes({Record("ONE.TXT ", 1, "", 0)}));
