@@ -43,12 +43,14 @@ class InstallerSession {
     name_ = "install-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter_++);
     const std::string command = "env DOS_DRIVE_C=" + Quote(dir_.string()) + " TERM=xterm-256color " +
                                 Quote(program.string()) + "; sleep 30";
-    std::system(("tmux new-session -d -x 80 -y 25 -s " + name_ + " -c " + Quote(dir_.string()) + " " +
-                 Quote(command))
-                    .c_str());
+    const std::string start =
+        "tmux new-session -d -x 80 -y 25 -s " + name_ + " -c " + Quote(dir_.string()) + " " + Quote(command);
+    EXPECT_EQ(std::system(start.c_str()), 0) << start;
   }
   ~InstallerSession() {
-    std::system(("tmux kill-session -t " + name_ + " 2>/dev/null").c_str());
+    if (std::system(("tmux kill-session -t " + name_ + " 2>/dev/null").c_str()) != 0) {
+      // already gone with its program
+    }
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
@@ -80,10 +82,10 @@ class InstallerSession {
     return false;
   }
   void Keys(const std::string& keys) const {
-    std::system(("tmux send-keys -t " + name_ + " " + keys).c_str());
+    EXPECT_EQ(std::system(("tmux send-keys -t " + name_ + " " + keys).c_str()), 0) << keys;
   }
   void Literal(const std::string& text) const {
-    std::system(("tmux send-keys -l -t " + name_ + " " + Quote(text)).c_str());
+    EXPECT_EQ(std::system(("tmux send-keys -l -t " + name_ + " " + Quote(text)).c_str()), 0) << text;
   }
   const fs::path& dir() const { return dir_; }
 

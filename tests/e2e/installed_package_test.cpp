@@ -89,11 +89,12 @@ class InstalledPackage : public ::testing::Test {
 TEST_F(InstalledPackage, InstallsFromItsDisketteAndItsProgramsLogATape) {
   for (const char* file : {"bin/vaultix", "bin/vaultix-install", "lib/vaultix/dos/COMMAND.COM",
                            "lib/vaultix/dos/TAPE.EXE", "lib/vaultix/dos/KELBOBL.COM", "lib/vaultix/dos/KELBOUBL.COM",
-                           "lib/vaultix/dos/DBFCONV.EXE", "share/vaultix/diskette/INSTALL.EXE",
-                           "share/vaultix/diskette/VAULTIX.EXE", "share/vaultix/diskette/DATA",
-                           "share/doc/vaultix/README.md", "share/doc/vaultix/README.1ST",
-                           "share/doc/vaultix/USERDOC.TXT", "share/man/man1/vaultix.1",
-                           "share/man/man1/vaultix-install.1"})
+                           "lib/vaultix/dos/DBFCONV.EXE", "lib/vaultix/diskette/INSTALL.EXE",
+                           "lib/vaultix/diskette/VAULTIX.EXE", "lib/vaultix/diskette/DATA",
+                           "share/vaultix/diskette/INSTALL.EXE", "share/doc/vaultix/README",
+                           "share/doc/vaultix/README.1ST", "share/doc/vaultix/USERDOC.TXT",
+                           "share/doc/vaultix/copyright", "share/doc/vaultix/changelog.gz",
+                           "share/man/man1/vaultix.1.gz", "share/man/man1/vaultix-install.1.gz"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   fs::create_directories(disk_c_);
   {
@@ -106,7 +107,7 @@ TEST_F(InstalledPackage, InstallsFromItsDisketteAndItsProgramsLogATape) {
     ASSERT_TRUE(test_support::FinishInstallation(session));
   }
   const fs::path tape_dir = disk_c_ / "TAPE";
-  const fs::path diskette = prefix_ / "share/vaultix/diskette";
+  const fs::path diskette = prefix_ / "lib/vaultix/diskette";
   EXPECT_EQ(ReadBytes(tape_dir / "VAULTIX.EXE"), ReadBytes(diskette / "VAULTIX.EXE"));
   EXPECT_EQ(BytesUnder(tape_dir), RequiredSpaceOf(diskette / "INSTALL.EXE"))
       << "the installer asks for other than the bytes it copies";
@@ -136,39 +137,105 @@ TEST_F(InstalledPackage, InstallsFromItsDisketteAndItsProgramsLogATape) {
   }
 }
 
-TEST(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUse) {
+// The package cpack makes of the build tree, made once for the tests below and
+// unpacked beside it; empty when cpack failed, with its output in error.
+struct BuiltPackage {
   test_support::ScratchDirectory scratch;
-  const std::string cpack = "cd " + ShellQuote(kBuild.string()) + " && cpack -G DEB -B " +
-                            ShellQuote(scratch.path().string()) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cpack.c_str()), 0) << cpack;
   fs::path deb;
-  for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path()))
-    if (entry.path().extension() == ".deb") deb = entry.path();
-  ASSERT_FALSE(deb.empty());
+  std::string error;
+  fs::path Unpacked() const { return scratch.path() / "unpacked"; }
+};
 
-  const std::string files = RunCapture("dpkg-deb -c " + ShellQuote(deb.string()));
+const BuiltPackage& Package() {
+  static const BuiltPackage* built = [] {
+    auto* package = new BuiltPackage();
+    const std::string cpack = "cd " + ShellQuote(kBuild.string()) + " && cpack -G DEB -B " +
+                              ShellQuote(package->scratch.path().string()) + " 2>&1";
+    package->error = RunCapture(cpack);
+    for (const fs::directory_entry& entry : fs::directory_iterator(package->scratch.path()))
+      if (entry.path().extension() == ".deb") package->deb = entry.path();
+    const std::string unpack = "dpkg-deb -x " + ShellQuote(package->deb.string()) + " " +
+                               ShellQuote(package->Unpacked().string());
+    if (package->deb.empty() || std::system(unpack.c_str()) != 0) package->deb.clear();
+    return package;
+  }();
+  return *built;
+}
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no package:\n" << Package().error; }
+
+  // Every ELF file of the unpacked package.
+  static std::vector<fs::path> Programs() {
+    std::vector<fs::path> programs;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Package().Unpacked()))
+      if (entry.is_regular_file() && !entry.is_symlink() && ReadBytes(entry.path()).starts_with("\x7f" "ELF"))
+        programs.push_back(entry.path());
+    return programs;
+  }
+
+  const fs::path deb_ = Package().deb;
+};
+
+TEST_F(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUse) {
+  const std::string files = RunCapture("dpkg-deb -c " + ShellQuote(deb_.string()));
   for (const char* file : {"./usr/bin/vaultix", "./usr/bin/vaultix-install", "./usr/lib/vaultix/dos/COMMAND.COM",
                            "./usr/lib/vaultix/dos/TAPE.EXE", "./usr/lib/vaultix/dos/DBFCONV.EXE",
-                           "./usr/share/vaultix/diskette/INSTALL.EXE", "./usr/share/vaultix/diskette/VAULTIX.CFG",
-                           "./usr/share/doc/vaultix/USERDOC.TXT", "./usr/share/man/man1/vaultix.1"})
+                           "./usr/lib/vaultix/diskette/INSTALL.EXE", "./usr/lib/vaultix/diskette/VAULTIX.CFG",
+                           "./usr/share/doc/vaultix/USERDOC.TXT", "./usr/share/doc/vaultix/copyright",
+                           "./usr/share/man/man1/vaultix.1.gz"})
     EXPECT_NE(files.find(std::string(file) + "\n"), std::string::npos) << file << "\n" << files;
+  EXPECT_NE(files.find("./usr/share/vaultix/diskette -> ../../lib/vaultix/diskette"), std::string::npos) << files;
   EXPECT_EQ(files.find("gtest"), std::string::npos) << files;
 
-  const std::string depends = RunCapture("dpkg-deb -f " + ShellQuote(deb.string()) + " Depends");
-  // TAPE.EXE carries the archive library and the libraries it needs.
-  for (const char* library : {"libcups2", "libshp2", "libc6"})
+  const std::string depends = RunCapture("dpkg-deb -f " + ShellQuote(deb_.string()) + " Depends");
+  for (const char* library : {"libarchive13", "libcups2", "libshp2", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
   EXPECT_TRUE(depends.find("libtinfo6") != std::string::npos || depends.find("libncursesw6") != std::string::npos)
       << depends;
 
   // The diskette's program, copied by its installer into a user's directory, looks
   // for its companions where the package puts them.
-  const fs::path unpacked = scratch.path() / "unpacked";
-  ASSERT_EQ(std::system(("dpkg-deb -x " + ShellQuote(deb.string()) + " " + ShellQuote(unpacked.string())).c_str()), 0);
   const std::string directory = "/usr/lib/vaultix/dos";
   const std::string record = std::string("VAULTIX:INSTALLED-COMPANIONS:") + static_cast<char>(directory.size()) +
                              '\0' + directory;
-  EXPECT_NE(ReadBytes(unpacked / "usr/share/vaultix/diskette/VAULTIX.EXE").find(record), std::string::npos);
+  EXPECT_NE(ReadBytes(Package().Unpacked() / "usr/lib/vaultix/diskette/VAULTIX.EXE").find(record), std::string::npos);
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrorNorWarning) {
+  const std::string report = RunCapture("lintian --display-info " + ShellQuote(deb_.string()) + " 2>&1");
+  std::size_t start = 0;
+  for (std::size_t end = report.find('\n'); end != std::string::npos; end = report.find('\n', start)) {
+    const std::string line = report.substr(start, end - start);
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ") || line.find(": hardening-") != std::string::npos)
+        << line;
+    start = end + 1;
+  }
+  EXPECT_EQ(report.find("command not found"), std::string::npos) << report;
+}
+
+// Each program is linked to the shared libraries, binds them all at start behind
+// read-only relocations, and calls the checked forms of the C library's functions.
+TEST_F(DebianPackage, EveryProgramIsHardenedAndLinkedShared) {
+  // Functions the C library also has in a checked (_chk) form.
+  const std::vector<std::string> fortifiable = {"memcpy", "memmove", "memset", "strcpy", "strncpy", "strcat",
+                                                "sprintf", "snprintf", "vsnprintf", "fprintf", "read", "pread",
+                                                "readlink", "getcwd", "realpath", "fgets", "poll", "ppoll"};
+  const std::vector<fs::path> programs = Programs();
+  EXPECT_GE(programs.size(), 10u);
+  for (const fs::path& program : programs) {
+    const std::string quoted = ShellQuote(program.string());
+    const std::string dynamic = RunCapture("readelf -dW " + quoted);
+    EXPECT_NE(dynamic.find("(NEEDED)"), std::string::npos) << program << " is not linked to shared libraries";
+    EXPECT_NE(dynamic.find("BIND_NOW"), std::string::npos) << program;
+    EXPECT_NE(RunCapture("readelf -lW " + quoted).find("GNU_RELRO"), std::string::npos) << program;
+    const std::string symbols = RunCapture("readelf --dyn-syms -W " + quoted);
+    if (symbols.find("_chk@") != std::string::npos) continue;
+    for (const std::string& function : fortifiable)
+      EXPECT_EQ(symbols.find(" " + function + "@"), std::string::npos)
+          << program << " calls " << function << " unchecked and no checked function";
+  }
 }
 
 }  // namespace
