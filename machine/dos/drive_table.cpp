@@ -12,6 +12,7 @@
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
 #include "machine/dos/path_resolution.h"
+#include "machine/dos/user_drive.h"
 
 namespace machine::dos {
 namespace detail {
@@ -22,6 +23,7 @@ constexpr int kDriveCount = 26;
 struct DriveTable {
   bool loaded = false;
   bool companions_mapped = false;  // drive Z: is settled the first time it is asked for
+  bool c_is_user_drive = false;    // C: is the per-user drive, taken without DOS_DRIVE_C
   std::array<DriveState, kDriveCount> drives;
   char current = 'C';
 };
@@ -42,12 +44,13 @@ int IndexOf(char letter) {
   return (upper >= 'A' && upper <= 'Z') ? upper - 'A' : -1;
 }
 
-// DOS_DRIVE_X names drive X; C: is the host root unless DOS_DRIVE_C says otherwise
-// (an empty DOS_DRIVE_C leaves the machine without a drive C:).
-std::string ConfiguredRoot(char letter) {
+// DOS_DRIVE_X names drive X. Without DOS_DRIVE_C, C: is the per-user drive when the
+// working directory lies in it, otherwise the host root (an empty DOS_DRIVE_C leaves
+// the machine without a drive C:).
+std::string ConfiguredRoot(char letter, const std::string& working) {
   std::string variable = std::string("DOS_DRIVE_") + letter;
   const char* value = std::getenv(variable.c_str());
-  if (value == nullptr) return letter == 'C' ? "/" : "";
+  if (value == nullptr) return letter == 'C' ? DefaultDriveCRoot(working) : "";
   if (*value == '\0') return "";
   return host::Canonical(value);
 }
@@ -96,6 +99,12 @@ char CurrentLetter() { return Table().current; }
 
 void SetCurrentLetter(char letter) { Table().current = UpperAscii(letter); }
 
+std::optional<std::string> ImpliedDriveC() {
+  const DriveTable& table = Table();
+  if (!table.c_is_user_drive) return std::nullopt;
+  return table.drives['C' - 'A'].root;
+}
+
 std::string HostPathBelow(const DriveState& drive, const std::vector<std::string>& names) {
   std::string path = drive.root;
   for (const std::string& name : names) path = host::Join(path, name);
@@ -130,7 +139,7 @@ void ResetDrives() {
   for (int i = 0; i < detail::kDriveCount; ++i) {
     char letter = static_cast<char>('A' + i);
     DriveState& drive = table.drives[static_cast<std::size_t>(i)];
-    drive.root = detail::ConfiguredRoot(letter);
+    drive.root = detail::ConfiguredRoot(letter, working);
     drive.directory.clear();
     if (drive.root.empty()) continue;
     if (fallback == 0 || letter == 'C') fallback = letter;
@@ -141,6 +150,7 @@ void ResetDrives() {
       best_names = std::move(names);
     }
   }
+  table.c_is_user_drive = std::getenv("DOS_DRIVE_C") == nullptr && table.drives['C' - 'A'].root != "/";
   if (best != 0) {
     table.current = best;
     detail::FindDrive(best)->directory = std::move(best_names);

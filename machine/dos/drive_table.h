@@ -2,6 +2,7 @@
 // for, each drive's current directory, and the current drive.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct DriveState {
 DriveState* FindDrive(char letter);
 char CurrentLetter();
 void SetCurrentLetter(char letter);
+
+// C:'s host directory when it is the per-user drive that the working directory of the
+// start chose without DOS_DRIVE_C (user_drive.h); children are told it, so that they
+// see the same drive C: wherever they start.
+std::optional<std::string> ImpliedDriveC();
 
 // The host path of a list of host names below a drive's root.
 std::string HostPathBelow(const DriveState& drive, const std::vector<std::string>& names);

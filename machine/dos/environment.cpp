@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "machine/dos/companions_directory.h"
+#include "machine/dos/drive_table.h"
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 
@@ -185,7 +186,7 @@ void SetEnvironment(std::string_view name, std::string_view value) {
 
 // Unchanged variables keep their host values (an unchanged PATH keeps even the
 // entries no drive reaches); without a host COMSPEC the child is told the one the
-// DOS side sees.
+// DOS side sees, and a per-user drive C: taken without DOS_DRIVE_C is named for it.
 std::vector<std::string> ChildEnvironment() {
   DosEnvironment& environment = Environment();
   Variables variables = HostVariables();
@@ -196,6 +197,11 @@ std::vector<std::string> ChildEnvironment() {
     if (host != variables.end()) variables.erase(host);
     auto dos = FindVariable(EnvironmentFor(name).variables, name);
     if (dos != environment.variables.end()) variables.emplace_back(name, ToHostForm(name, dos->second));
+  }
+  if (std::optional<std::string> drive_c = detail::ImpliedDriveC();
+      drive_c && !environment.changed.contains("DOS_DRIVE_C") &&
+      FindVariable(variables, "DOS_DRIVE_C") == variables.end()) {
+    variables.emplace_back("DOS_DRIVE_C", *drive_c);
   }
   std::vector<std::string> result;
   result.reserve(variables.size());

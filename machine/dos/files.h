@@ -1,14 +1,15 @@
 // DOS file services over the host file system (INT 21h as the programs use it).
 //
 // A DOS path names a drive and a directory on the host: drive X is the host
-// directory in DOS_DRIVE_X; without any setting C: is the host root. "\" and "/"
-// both separate names. Existing entries are found by name without regard to case
-// after each name is cut to 8.3 as DOS cuts it; a host name that is no 8.3 name is
-// seen under an alias "NAME~N.EXT" numbered in host-name order within its directory.
-// A name holding a character DOS refuses gives PathNotFound. Entries the system
-// creates get DOS names in upper case. The DOS current drive and directory are kept
-// in step with the host working directory, so that child programs start where DOS
-// says they are.
+// directory in DOS_DRIVE_X; without DOS_DRIVE_C, C: is the host root, or for a
+// program started inside the per-user drive ${XDG_DATA_HOME:-$HOME/.local/share}/
+// vaultix/C, that directory. "\" and "/" both separate names. Existing entries are
+// found by name without regard to case after each name is cut to 8.3 as DOS cuts
+// it; a host name that is no 8.3 name is seen under an alias "NAME~N.EXT"
+// numbered in host-name order within its directory. A name holding a character DOS
+// refuses gives PathNotFound. Entries the system creates get DOS names in upper
+// case. The DOS current drive and directory are kept in step with the host working
+// directory, so that child programs start where DOS says they are.
 //
 // The devices NUL and PRN (also LPT1) are names in every directory, with any
 // extension; PRN writes to the sink of devices.h. Handles 0 to 2 are the process's
