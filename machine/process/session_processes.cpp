@@ -108,8 +108,9 @@ std::vector<pid_t> SessionDescendants(pid_t leader) {
     while (dirent* task = readdir(tasks)) {
       if (task->d_name[0] == '.') continue;
       const std::optional<std::string> children = ReadProcFile(tasks_path + "/" + task->d_name + "/children");
-      listed = listed || children.has_value();
-      Fields fields(children.value_or(""));
+      if (!children) continue;
+      listed = true;
+      Fields fields(*children);
       while (const std::optional<std::string_view> child = fields.Next()) {
         if (SessionOf(std::string(*child)) == leader) found.push_back(static_cast<pid_t>(Number(*child, 10)));
       }
