@@ -1,9 +1,8 @@
-// A tape device read as the drive gives it: each read returns one block, a read of
+// A tape drive read as the drive gives it: each read returns one block, a read of
 // 0 bytes is a filemark, and two filemarks in a row (or an error there) end the
 // recorded part of the tape. Each tape file is handed to the archive reader as one
-// stream; its first bytes are kept for the volume label. A stream that cannot space
-// forward (a pipe, a character device that is no tape drive) is read to each
-// archive's end, and must end soon after it.
+// stream; its first bytes are kept for the volume label. Anything that is no tape
+// drive (a pipe, a fifo, another character device) is read as a stream instead.
 #include <archive.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "companions/tape/stream_tape.h"
 #include "companions/tape/tape.h"
 #include "companions/tape/volume_label.h"
 
@@ -28,11 +28,6 @@ constexpr std::size_t kLabelBytes = 4 * 1024 * 1024;
 // The first bytes are looked at for the label from this many on: more than any
 // compression's signature needs, so that they are told apart as from the whole file.
 constexpr std::size_t kLabelSearchBytes = kDeviceBlock;
-// What may follow an archive's end in its tape file: the padding of its last record,
-// the rest of a compressed stream, the central directory of a zip. A stream that
-// goes on past this (such as /dev/zero, which reads as one empty tar archive after
-// another) holds no tape.
-constexpr std::size_t kMostAfterArchive = 64 * 1024 * 1024;
 
 struct TapeStream {
   int fd = -1;
@@ -99,8 +94,7 @@ bool StartVolume(TapeStream& stream, bool first, std::string& error) {
   return true;
 }
 
-// Moves past the filemark that ends the current tape file, as a tape drive does.
-// False, with the stream as it was, where the device cannot.
+// Moves past the filemark that ends the current tape file.
 bool SpaceForward(TapeStream& stream) {
   if (!stream.at_filemark) {
     mtop forward{MTFSF, 1};
@@ -111,51 +105,35 @@ bool SpaceForward(TapeStream& stream) {
   return true;
 }
 
-// Moves past the end of the current tape file once its archive has been read. False
-// when a stream that cannot space forward has not ended within kMostAfterArchive.
-bool SkipAfterArchive(TapeStream& stream) {
-  if (SpaceForward(stream)) return true;
-  stream.block_pending = false;
-  for (std::size_t skipped = 0; skipped <= kMostAfterArchive;) {
-    const ssize_t got = read(stream.fd, stream.block.data(), stream.block.size());
-    if (got <= 0) {
-      stream.at_filemark = true;
-      return true;
-    }
-    skipped += static_cast<std::size_t>(got);
-  }
-  return false;
-}
-
-bool ReadArchive(TapeStream& stream, Volume& volume, std::string& error) {
-  std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  const int opened = archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr);
-  return ListOpenedArchive(reader.get(), opened, volume, error);
-}
-
+// A tape file that opens as no archive, or not at all, is a volume damaged at its
+// start: the tape's volumes keep their numbers.
 bool ListVolume(TapeStream& stream, uint32_t number, Volume& volume, std::string& error) {
-  const std::string title = "Volume " + std::to_string(number);
-  if (!ReadArchive(stream, volume, error)) {
-    error = title + ": " + error;
-    return false;
+  {
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
+    const int opened = archive_read_open(reader.get(), &stream, nullptr, ReadBlock, nullptr);
+    std::string reason;
+    if (OpenOutcome(reader.get(), opened, reason) != Opened::kArchive) {
+      volume.damage = reason;
+    } else if (!ListFiles(reader.get(), volume, error)) {
+      return false;
+    }
   }
   if (!stream.label.decided) stream.label = SearchLabel(stream.first_bytes);
-  volume.title = stream.label.label.value_or(title);
+  volume.title = stream.label.label.value_or("Volume " + std::to_string(number));
   return true;
 }
 
-}  // namespace
+bool IsTapeDrive(int fd) {
+  mtget status{};
+  return ioctl(fd, MTIOCGET, &status) == 0;
+}
 
-bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const VolumeVisitor& visit,
-                       std::string& error) {
-  const int fd = open(device.c_str(), O_RDONLY);
-  if (fd < 0) {
-    error = "cannot open the tape " + device + ": " + std::strerror(errno);
-    return false;
-  }
-  const Device guard(fd);
+std::string Plural(uint32_t count) { return std::to_string(count) + (count == 1 ? " volume" : " volumes"); }
+
+bool ReadDriveVolumes(int fd, const std::string& device, VolumeChoice choice, const TapeVisitor& visit,
+                      std::string& error) {
   mtop rewind{MTREW, 1};
-  ioctl(fd, MTIOCTOP, &rewind);  // fails harmlessly on a pipe
+  ioctl(fd, MTIOCTOP, &rewind);
   TapeStream stream;
   stream.fd = fd;
   for (uint32_t number = 1;; ++number) {
@@ -165,26 +143,41 @@ bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const Vol
       if (count == 0) {
         error = "the tape " + device + " holds no volumes";
       } else if (!choice.all) {
-        error = "no volume " + std::to_string(choice.number) + ": the tape holds " + std::to_string(count) +
-                (count == 1 ? " volume" : " volumes");
+        error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(count);
       }
       return error.empty();
     }
     const bool chosen = choice.all || number == choice.number;
-    // A volume passed over on a stream is read too: only its archive tells where
-    // the tape file may end.
-    if (chosen || !SpaceForward(stream)) {
+    if (chosen) {
       Volume volume;
       if (!ListVolume(stream, number, volume, error)) return false;
-      if (!SkipAfterArchive(stream)) {
-        error = "Volume " + std::to_string(number) + ": unreadable tape: " + device +
-                " goes on past the end of the archive";
-        return false;
-      }
-      if (chosen) visit(volume);
+      visit.volume(volume);
+      if (!volume.damage.empty()) visit.note(DamageNote(number, volume));
+      if (!choice.all) return true;
     }
-    if (!choice.all && number == choice.number) return true;
+    if (!SpaceForward(stream)) {
+      error = "cannot space the tape " + device + " forward past volume " + std::to_string(number) + ": " +
+              std::strerror(errno);
+      return false;
+    }
   }
+}
+
+}  // namespace
+
+// A fifo is opened without waiting for its writer: the stream's reads wait, each no
+// longer than its idle limit.
+bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const TapeVisitor& visit,
+                       std::string& error) {
+  const int fd = open(device.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    error = "cannot open the tape " + device + ": " + std::strerror(errno);
+    return false;
+  }
+  const Device guard(fd);
+  if (!IsTapeDrive(fd)) return ReadStreamVolumes(fd, device, choice, visit, error);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return ReadDriveVolumes(fd, device, choice, visit, error);
 }
 
 }  // namespace tape

@@ -13,7 +13,7 @@ namespace {
 
 using companions::Utf8Length;
 
-constexpr std::size_t kMaxTitle = 255 - 14;
+constexpr std::size_t kMaxLine = 255;
 // The largest size that its 13 columns hold with the thousands separators.
 constexpr uint64_t kLargestSize = 9'999'999'999;
 
@@ -50,10 +50,10 @@ bool IsUtf8(std::string_view text) {
 // Text that is not UTF-8 is taken to be code page 437 already. The listing is code
 // page 437, in which 0x80-0x9F are letters (from "\x80" C cedilla on), not controls:
 // only C0 and DEL are replaced.
-std::string PrintableTitle(std::string_view title) {
+std::string PrintableListingText(std::string_view title, std::size_t room) {
   const bool utf8 = IsUtf8(title);
   std::string safe;
-  for (std::size_t i = 0; i < title.size() && safe.size() < kMaxTitle;) {
+  for (std::size_t i = 0; i < title.size() && safe.size() < room;) {
     const auto c = static_cast<uint8_t>(title[i]);
     if (c < 0x20 || c == 0x7F) {
       safe += '?';
@@ -72,7 +72,14 @@ std::string PrintableTitle(std::string_view title) {
 
 }  // namespace
 
-std::string TitleLine(std::string_view title) { return "Volume title: " + PrintableTitle(title); }
+std::string TitleLine(std::string_view title) {
+  constexpr std::string_view kTitlePrefix = "Volume title: ";
+  return std::string(kTitlePrefix) + PrintableListingText(title, kMaxLine - kTitlePrefix.size());
+}
+
+std::string NoteLine(std::string_view text) {
+  return std::string(kNotePrefix) + PrintableListingText(text, kMaxLine - kNotePrefix.size());
+}
 
 std::string GroupedNumber(uint64_t number) {
   const std::string digits = std::to_string(number);

@@ -10,6 +10,7 @@
 
 #include "companions/tape/archive_listing.h"
 #include "companions/tape/command_line.h"
+#include "companions/tape/listing_lines.h"
 #include "companions/tape/search.h"
 #include "companions/tape/tape.h"
 #include "companions/terminal_text/printable_text.h"
@@ -23,6 +24,26 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+bool WriteLine(std::FILE* output, const std::string& line) {
+  return std::fputs(line.c_str(), output) >= 0 && std::fputs("\r\n", output) >= 0;
+}
+
+bool CopyOut(std::FILE* spool) {
+  if (std::fflush(spool) != 0) return false;
+  std::rewind(spool);
+  char block[16384];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, spool)) > 0) {
+    if (std::fwrite(block, 1, got, stdout) != got) return false;
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(spool);
+}
+
+// The listing goes to a spool as each volume is read, the notes beside it, so that
+// a tape that fails part of the way gives no listing lines while only one volume is
+// held. Its notes are printed even then, and the failure as the last of them, for a
+// reader that sees only the output: the message on standard error reaches the
+// screen, where the batch that ran the program clears it.
 int ListTape(int argc, char** argv) {
   // Member names in UTF-8 (pax, zip) reach us as they are stored.
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
@@ -30,27 +51,30 @@ int ListTape(int argc, char** argv) {
   if (!command.error.empty()) return Fail(command.error);
 
   std::string error;
+  std::vector<std::string> notes;
   tape::Tape tape;
-  if (!tape::OpenTape(std::getenv("TAPE"), tape, error)) return Fail(error);
-  const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
-                                  tape::SearchedVolume(command.request)};
-  // The lines of each volume are spooled as soon as it has been read, so that a tape
-  // that fails part of the way gives no listing at all while only one volume is held.
+  bool read = tape::OpenTape(std::getenv("TAPE"), tape, error);
   std::FILE* spool = std::tmpfile();
   if (spool == nullptr) return Fail("cannot make a temporary file for the listing");
   bool spooled = true;
-  const auto spool_volume = [&](const tape::Volume& volume) {
-    spooled = spooled && tape::WriteSearchLines(volume, command.request, spool);
-  };
-  if (!tape::ReadVolumes(tape, choice, spool_volume, error)) return Fail(error);
-  if (!spooled || std::fflush(spool) != 0) return Fail("cannot write the listing");
-  std::rewind(spool);
-  char block[16384];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, spool)) > 0) {
-    if (std::fwrite(block, 1, got, stdout) != got) return Fail("cannot write the listing");
+  const tape::TapeVisitor visitor{
+      [&](const tape::Volume& volume) {
+        spooled = spooled && tape::WriteSearchLines(volume, command.request, spool);
+      },
+      [&](const std::string& note) {
+        notes.push_back(tape::NoteLine(note));
+        spooled = spooled && WriteLine(spool, notes.back());
+      }};
+  const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
+                                  tape::SearchedVolume(command.request)};
+  read = read && tape::ReadVolumes(tape, choice, visitor, error);
+  if (!read) {
+    if (!isatty(STDOUT_FILENO)) notes.push_back(tape::NoteLine(error));
+    for (const std::string& note : notes) WriteLine(stdout, note);
+    return Fail(error);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(spool) ? 0 : Fail("cannot write the listing");
+  if (!spooled || !CopyOut(spool)) return Fail("cannot write the listing");
+  return 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "companions/tape/volume_label.h"
 
@@ -16,22 +17,54 @@ namespace {
 
 constexpr std::size_t kReadBlock = 65536;
 
-bool ReadArchiveFile(const std::string& path, Volume& volume, std::string& error) {
-  std::unique_ptr<archive, decltype(&archive_read_free)> reader(NewArchiveReader(), &archive_read_free);
-  const int opened = archive_read_open_filename(reader.get(), path.c_str(), kReadBlock);
-  return ListOpenedArchive(reader.get(), opened, volume, error);
+using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+
+struct OpenedFile {
+  Reader reader{nullptr, &archive_read_free};
+  Opened outcome = Opened::kUnreadable;
+  std::string error;
+};
+
+Opened OpenWith(archive* (*make_reader)(), const std::string& path, OpenedFile& file) {
+  file.reader.reset(make_reader());
+  const int status = archive_read_open_filename(file.reader.get(), path.c_str(), kReadBlock);
+  return OpenOutcome(file.reader.get(), status, file.error);
 }
 
-// The label is read once the listing's reader is gone, so that the buffers of the
-// two readers are never held together.
-bool ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
-  const std::string name = path.substr(path.rfind('/') + 1);
-  if (!ReadArchiveFile(path, volume, error)) {
-    error = name + ": " + error;
-    return false;
+// An archive cut short of what the other formats' tests read ahead (a small cut
+// .tar.gz) is opened again as tar, so that its files up to the cut are listed.
+OpenedFile OpenVolumeFile(const std::string& path) {
+  OpenedFile file;
+  file.outcome = OpenWith(NewArchiveReader, path, file);
+  if (file.outcome != Opened::kUnreadable) return file;
+  OpenedFile as_tar;
+  if (OpenWith(NewTarReader, path, as_tar) == Opened::kArchive) return as_tar;
+  return file;
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+enum class Listed { kVolume, kNoArchive, kFailed };
+
+// A file that opens as no archive lists nothing; error gets the reason. A file that
+// cannot be read at all is a volume damaged at its start. The label is read once
+// the listing's reader is gone, so that the buffers of the two readers are never
+// held together.
+Listed ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
+  {
+    OpenedFile file = OpenVolumeFile(path);
+    if (file.outcome == Opened::kNoArchive) {
+      error = file.error;
+      return Listed::kNoArchive;
+    }
+    if (file.outcome == Opened::kUnreadable) {
+      volume.damage = file.error;
+    } else if (!ListFiles(file.reader.get(), volume, error)) {
+      return Listed::kFailed;
+    }
   }
-  volume.title = LabelOfArchiveFile(path).value_or(name);
-  return true;
+  volume.title = LabelOfArchiveFile(path).value_or(NameOf(path));
+  return Listed::kVolume;
 }
 
 // Whether a directory entry is a regular file (or a link to one). Sets failure to
@@ -82,7 +115,8 @@ std::string Plural(std::size_t count) {
 
 bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
   if (tape_variable == nullptr || *tape_variable == '\0') {
-    error = "no tape: the TAPE variable is not set";
+    error = std::string("no tape: the TAPE variable, which names it, is ") +
+            (tape_variable == nullptr ? "not set" : "empty");
     return false;
   }
   tape.path = tape_variable;
@@ -104,25 +138,47 @@ bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
   return true;
 }
 
-bool ReadVolumes(const Tape& tape, VolumeChoice choice, const VolumeVisitor& visit, std::string& error) {
+std::string VolumeInNote(uint32_t number, const std::string& title, const std::string& file_name) {
+  const bool both = !file_name.empty() && file_name != title;
+  return "volume " + std::to_string(number) + " (" + title + (both ? ", " + file_name : "") + ")";
+}
+
+std::string DamageNote(uint32_t number, const Volume& volume, const std::string& file_name) {
+  return VolumeInNote(number, volume.title, file_name) + " damaged: " + volume.damage + "; listed up to the damage";
+}
+
+bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit, std::string& error) {
   if (tape.kind == TapeKind::kDevice) return ReadDeviceVolumes(tape.path, choice, visit, error);
-  const std::size_t count = tape.volume_files.size();
-  if (count == 0) {
-    error = "the tape " + tape.path + " holds no volumes";
-    return false;
-  }
-  if (!choice.all && choice.number > count) {
-    error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(count);
-    return false;
-  }
-  const std::size_t first = choice.all ? 0 : choice.number - 1;
-  const std::size_t last = choice.all ? count : choice.number;
-  for (std::size_t i = first; i < last; ++i) {
+  uint32_t number = 0;
+  for (const std::string& path : tape.volume_files) {
+    const std::string name = NameOf(path);
+    if (!choice.all && number + 1 != choice.number) {
+      // A volume passed over is only opened: whether it is an archive counts.
+      if (OpenVolumeFile(path).outcome != Opened::kNoArchive) ++number;
+      continue;
+    }
     Volume volume;
-    if (!ListVolumeFile(tape.volume_files[i], volume, error)) return false;
-    visit(volume);
+    std::string reason;
+    const Listed listed = ListVolumeFile(path, volume, reason);
+    if (listed == Listed::kFailed || (listed == Listed::kNoArchive && tape.kind != TapeKind::kDirectory)) {
+      error = name + ": " + reason;
+      return false;
+    }
+    if (listed == Listed::kNoArchive) {
+      if (choice.all) visit.note(name + " skipped: not an archive (" + reason + ")");
+      continue;
+    }
+    ++number;
+    visit.volume(volume);
+    if (!volume.damage.empty()) visit.note(DamageNote(number, volume, name));
+    if (!choice.all) return true;
   }
-  return true;
+  if (number == 0) {
+    error = "the tape " + tape.path + " holds no volumes";
+  } else if (!choice.all) {
+    error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(number);
+  }
+  return error.empty();
 }
 
 }  // namespace tape
