@@ -4,6 +4,7 @@
 #include "catalog/listing_file.h"
 #include "catalog/messages.h"
 #include "catalog/tape_batches.h"
+#include "catalog/tape_notes.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
@@ -66,6 +67,14 @@ bool CaptureTapeListing() {
   if (!volumes.opened) {
     ShowError("Error - No tape found!");
     return true;
+  }
+  // The tape program's notes say which volumes were damaged or skipped, or why none
+  // was read; without notes and volumes it was not there to write any.
+  const TapeNotes notes = ReadTapeNotes(kSearchOutput);
+  if (notes.count > 0) ShowTapeNotes(notes, volumes.count);
+  if (notes.count > 0 && volumes.count == 0) {
+    machine::dos::IgnoreError(machine::dos::Delete(kSearchOutput));
+    return false;
   }
   if (CreateBatch(kBatchFile, PerVolumeListingBatch(volumes.count)) != machine::dos::Error::None) {
     ShowError("Error - 1");
