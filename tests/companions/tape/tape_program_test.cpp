@@ -32,6 +32,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// A failed search prints no listing lines: only its notes, the failure the last.
+bool OnlyNotes(const std::string& out) {
+  const std::vector<std::string> lines = Lines(out);
+  return !lines.empty() && std::all_of(lines.begin(), lines.end(),
+                                       [](const std::string& line) { return line.starts_with("note: "); });
+}
+
 class TapeProgram : public ::testing::Test {
  protected:
   fs::path Root() const { return temp_.path(); }
@@ -141,7 +148,7 @@ TEST_F(TapeProgram, ControlCharactersFromOutsideNeverReachTheTerminal) {
   MakeFile(retitle + ".txt", 1);
   MakeFile("csi\xC2\x9B" "2J.txt", 1);
   MakeTar("tape/1.tar", retitle);
-  WriteFile(Root() / "tape" / ("z" + retitle + ".tar"), "not an archive\n");
+  WriteFile(Root() / "skipped" / ("z" + retitle + ".tar"), "not an archive\n");
   struct Case {
     std::string what;
     std::string tape;
@@ -150,20 +157,23 @@ TEST_F(TapeProgram, ControlCharactersFromOutsideNeverReachTheTerminal) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {"a volume's file name in a message", "tape", {"search", "*.*", "/s"}, "",
-       "TAPE: z?]0;PWNED?.tar: Unrecognized archive format\n"},
+      {"a skipped file's name in a note", "skipped", {"search", "*.*", "/s"},
+       "note: z?]0;PWNED?.tar skipped: not an archive (Unrecognized archive format)\r\n"
+       "note: the tape " + (Root() / "skipped").string() + " holds no volumes\r\n",
+       "TAPE: the tape " + (Root() / "skipped").string() + " holds no volumes\n"},
       {"the label and member names in the listing", "tape", {"search", "*.*"},
        "Volume title: ?]0;PWNED?\r\n__0_PW~1.TXT             1  07-04-23   3:07p\r\n"
        "CSI_2J~1.TXT             1  07-04-23   3:07p\r\n",
        ""},
-      {"the tape's path", "caf\xC3\xA9\x1B[2J\xC2\x9B", {"search", "*.*"}, "",
+      {"the tape's path", "caf\xC3\xA9\x1B[2J\xC2\x9B", {"search", "*.*"},
+       "note: no tape at " + (Root() / "caf\x82?[2J?").string() + ": No such file or directory\r\n",
        "TAPE: no tape at " + (Root() / "caf\xC3\xA9?[2J?").string() + ": No such file or directory\n"},
       {"a word of the command line", "tape", {"search", "*.*", "\x1B[2J"}, "", "TAPE: more than one pattern: ?[2J\n"},
       {"a switch", "tape", {"search", "*.*", "/\x9B" "2J"}, "", "TAPE: unknown switch /?2J\n"},
   };
   for (const Case& c : cases) {
     const auto run = Search(c.tape, c.args);
-    EXPECT_EQ(run.exit_code, c.out.empty() ? 1 : 0) << c.what;
+    EXPECT_EQ(run.exit_code, c.err.empty() ? 0 : 1) << c.what;
     EXPECT_EQ(run.out, c.out) << c.what;
     EXPECT_EQ(run.err, c.err) << c.what;
     EXPECT_EQ(ControlBytes(run.out + run.err), "") << c.what;
@@ -326,7 +336,7 @@ TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
   const auto past_end = RunProgram(Root(), IntoTheDrive("cat plain.tar") + "TAPE=drive", kTapeProgram,
                                    {"search", "*.*", "/v=2"});
   EXPECT_EQ(past_end.exit_code, 1);
-  EXPECT_EQ(past_end.out, "");
+  EXPECT_EQ(past_end.out, "note: no volume 2: the tape holds 1 volume\r\n");
 }
 
 // Directories of hundreds of clashing long names, their members in directory order
@@ -373,8 +383,8 @@ TEST_F(TapeProgram, InterleavedDirectoriesGetTheAliasesOfGroupedOnes) {
             (std::map<char, std::vector<std::string>>{{'2', from_hundred}}));
 }
 
-// Character devices that are no tape drive, and a pipe that never ends: the tape is
-// unreadable (or empty), told within a bounded read. /dev/zero reads as one empty tar
+// Character devices that are no tape drive, and a stream of zeros without end: the
+// tape holds no volume, told within a bounded read. /dev/zero reads as one empty tar
 // archive after another, without a filemark between them.
 TEST_F(TapeProgram, EndlessStreamsAreUnreadableTapes) {
   MakeFile("A.TXT", 7);
@@ -392,13 +402,11 @@ TEST_F(TapeProgram, EndlessStreamsAreUnreadableTapes) {
       {"/dev/full", "TAPE=/dev/full", {"search", "*.*", "/s"}},
       {"/dev/urandom", "TAPE=/dev/urandom", {"search", "*.*", "/s"}},
       {"/dev/null", "TAPE=/dev/null", {"search", "*.*", "/s"}},
-      {"an archive and then zeros without end", IntoTheDrive("cat plain.tar /dev/zero") + "TAPE=drive",
-       {"search", "*.*", "/s"}},
   };
   for (const Case& c : cases) {
     const auto run = RunProgram(Root(), c.setting + " timeout 60", kTapeProgram, c.args);
     EXPECT_EQ(run.exit_code, 1) << c.what << ": " << run.err;
-    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_TRUE(OnlyNotes(run.out)) << c.what << ": " << run.out;
     EXPECT_NE(run.err, "") << c.what;
   }
   // The padding that may follow an archive in its tape file is no fault.
@@ -408,6 +416,9 @@ TEST_F(TapeProgram, EndlessStreamsAreUnreadableTapes) {
   EXPECT_EQ(Lines(padded.out),
             (std::vector<std::string>{"Volume title: Volume 1", "A.TXT                    7  07-04-23   3:07p"}));
 }
+
+// The words of the messages of a command line that is not understood.
+const std::vector<const char*> kCommandLineErrors = {"usage", "switch", "pattern", "invalid volume number"};
 
 TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
   MakeFile("A.TXT", 1);
@@ -426,8 +437,7 @@ TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
       {"no TAPE variable", "", {"search", "*.*", "/s"}},
       {"no such tape", "missing", {"search", "*.*", "/s"}},
       {"a file that is no archive", "text.txt", {"search", "*.*"}},
-      {"a bad volume among good ones", "tape", {"search", "*.*", "/s"}},
-      {"the bad volume alone", "tape", {"search", "*.*", "/v=3"}},
+      {"a volume past the archives, a file that is none there", "tape", {"search", "*.*", "/v=3"}},
       {"volume past the last", "good", {"search", "*.*", "/v=2"}},
       {"volume 0", "good", {"search", "*.*", "/v=0"}},
       {"a tape without volumes", "empty", {"search", "*.*", "/s"}},
@@ -438,7 +448,10 @@ TEST_F(TapeProgram, FailuresPrintNoListingAndExitWithOne) {
   for (const Case& c : cases) {
     const auto run = Search(c.tape, c.args);
     EXPECT_EQ(run.exit_code, 1) << c.what;
-    EXPECT_EQ(run.out, "") << c.what;
+    // A command line that is not understood reads no tape.
+    const bool tape_read = std::none_of(kCommandLineErrors.begin(), kCommandLineErrors.end(),
+                                        [&](const char* text) { return run.err.find(text) != std::string::npos; });
+    EXPECT_TRUE(tape_read ? OnlyNotes(run.out) : run.out.empty()) << c.what << ": " << run.out;
     EXPECT_NE(run.err, "") << c.what;
   }
   EXPECT_EQ(Listing("tape", {"search", "*.*", "/v=2"}).front(), "Volume title: Two");
