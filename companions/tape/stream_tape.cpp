@@ -37,7 +37,19 @@ struct RawStream {
   std::vector<uint8_t> block = std::vector<uint8_t>(kBlock);
   std::string stopped;  // why the stream was given up before its end
   uint64_t bytes = 0;   // read so far
+  std::size_t last_length = 0;  // of the last read, at the start of block
 };
+
+// Whether bytes the decoder did not take are left, other than zeros: the stream
+// goes on after its compressed part (a plain archive after a compressed one).
+bool LeftUndecoded(const RawStream& raw, archive* decoder) {
+  const auto taken = static_cast<uint64_t>(archive_filter_bytes(decoder, -1));
+  if (taken >= raw.bytes) return false;
+  const uint64_t left = raw.bytes - taken;
+  if (left > raw.last_length) return true;
+  const uint8_t* rest = raw.block.data() + (raw.last_length - left);
+  return !std::all_of(rest, rest + left, [](uint8_t b) { return b == 0; });
+}
 
 la_ssize_t ReadRaw(archive* reader, void* data, const void** buffer) {
   auto& raw = *static_cast<RawStream*>(data);
@@ -59,6 +71,7 @@ la_ssize_t ReadRaw(archive* reader, void* data, const void** buffer) {
       return -1;
     }
     raw.bytes += static_cast<uint64_t>(got);
+    raw.last_length = static_cast<std::size_t>(got);
     return got;
   }
 }
@@ -196,7 +209,9 @@ StreamVolume ListArchiveAt(Decoded& stream, uint64_t offset, Volume& volume, std
     failed = true;
     return found;
   }
-  found.end = offset + static_cast<uint64_t>(archive_filter_bytes(reader.get(), 0));
+  // Where the archive ends in the stream: the bytes its reader took, compressed
+  // where it decompressed them itself (a compressed archive after a plain one).
+  found.end = offset + static_cast<uint64_t>(archive_filter_bytes(reader.get(), -1));
   // An archive that took no bytes (a format that took its end for an archive) tells
   // nothing of where the next one starts.
   found.end_known = volume.damage.empty() && found.end > offset && found.end >= stream.window_start;
@@ -290,6 +305,9 @@ bool ReadStreamVolumes(int fd, const std::string& name, VolumeChoice choice, con
       break;
     }
     offset = found.end;
+  }
+  if (stop.empty() && decoder != nullptr && LeftUndecoded(raw, decoder.get())) {
+    stop = "goes on after its compressed part with data that was not read";
   }
   if (!raw.stopped.empty()) stop = raw.stopped;
   if (!stream.error.empty() && stop.empty() && !damaged) stop = "is damaged (" + stream.error + ")";
