@@ -72,15 +72,62 @@ bool SameUpperAscii(std::string_view name, std::string_view upper) {
          std::equal(name.begin(), name.end(), upper.begin(), [](char a, char b) { return UpperAscii(a) == b; });
 }
 
-// A plain short name is its own DOS name unless a plain name before it in byte
-// order has the same one; every other DOS name is an alias, which has a "~".
-const std::string* PlainOwnerOf(const DirectoryNames& names, std::string_view dos_name) {
+// A plain short name is its own DOS name when its stem is the first spelling of its
+// DOS stem in byte order, and no other spelling of its extension with that stem
+// comes before it; every other DOS name is an alias, which has a "~". Which entry
+// shows under a plain DOS name, and the spelling of the stem, if any entry has it.
+struct PlainSpellings {
   const std::string* owner = nullptr;
+  std::string_view first_stem;
+};
+
+PlainSpellings PlainSpellingsOf(const DirectoryNames& names, std::string_view dos_name) {
+  const std::string_view dos_stem = DosStem(dos_name);
+  PlainSpellings found;
   for (const std::string& host_name : names.host_names) {
-    const bool earlier = owner == nullptr || host_name < *owner;
-    if (earlier && SameUpperAscii(host_name, dos_name) && IsPlainShortName(host_name)) owner = &host_name;
+    if (!IsPlainShortName(host_name)) continue;
+    const std::string_view stem = SplitHostName(host_name).stem;
+    if (!SameUpperAscii(stem, dos_stem)) continue;
+    if (found.first_stem.empty() || stem < found.first_stem) found = {nullptr, stem};
+    const bool earlier = found.owner == nullptr || host_name < *found.owner;
+    if (stem == found.first_stem && earlier && SameUpperAscii(host_name, dos_name)) found.owner = &host_name;
   }
-  return owner;
+  return found;
+}
+
+// A new name whose DOS stem is held by entries of the directory takes their host
+// stem, so that a catalog's second file joins its first ("Backup 2018.DTA" gets
+// "Backup 2018.IND", "abc.dta" gets "abc.IND") and never takes the stem from them.
+std::string NewPlainName(const std::string& dos_name, std::string_view first_stem) {
+  if (first_stem.empty()) return dos_name;
+  return std::string(first_stem) + dos_name.substr(DosStem(dos_name).size());
+}
+
+// Beside an alias the new name must show under the DOS name asked for and leave
+// every other name as it was; when the partner's stem cannot give it that, a new
+// entry under it would take the stem from its holders: it cannot be made.
+EntryName NewNameBeside(const DirectoryNames& names, const std::string& dos_name) {
+  const std::vector<std::string>& host_names = SortedHostNames(names);
+  const std::vector<std::string>& short_names = AliasesOf(names).short_names;
+  const std::string_view dos_stem = DosStem(dos_name);
+  const auto holder = std::find_if(short_names.begin(), short_names.end(),
+                                   [&](const std::string& short_name) { return DosStem(short_name) == dos_stem; });
+  if (holder == short_names.end()) return {std::nullopt, dos_name};
+  const std::string_view partner = host_names[static_cast<std::size_t>(holder - short_names.begin())];
+  std::string candidate = NewPlainName(dos_name, SplitHostName(partner).stem);
+  if (candidate == dos_name) return {std::nullopt, dos_name};
+  const auto place = std::lower_bound(host_names.begin(), host_names.end(), candidate);
+  if (place != host_names.end() && *place == candidate) return {std::nullopt, dos_name, Error::AccessDenied};
+  const auto at = static_cast<std::size_t>(place - host_names.begin());
+  std::vector<std::string_view> with_new(host_names.begin(), host_names.end());
+  with_new.insert(with_new.begin() + static_cast<std::ptrdiff_t>(at), candidate);
+  const std::vector<std::string> after = ShortNamesOfDirectory(with_new);
+  bool unchanged = after[at] == dos_name;
+  for (std::size_t i = 0; unchanged && i < short_names.size(); ++i) {
+    unchanged = after[i < at ? i : i + 1] == short_names[i];
+  }
+  if (!unchanged) return {std::nullopt, dos_name, Error::AccessDenied};
+  return {std::nullopt, std::move(candidate)};
 }
 
 // An upper-case plain short name sorts before every other spelling of it, so an
@@ -114,26 +161,34 @@ Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_d
   return names;
 }
 
-std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
-                                      const std::optional<host::DirectoryStamp>& known) {
+EntryName LookUpName(const std::string& host_directory, const std::string& dos_name,
+                     const std::optional<host::DirectoryStamp>& known) {
   const std::optional<host::DirectoryStamp> stamp = known ? known : host::StampOf(host_directory);
-  if (!stamp) return std::nullopt;
+  if (!stamp) return {std::nullopt, dos_name};
   if (!IsKept(host_directory, *stamp) && IsOwnUpperCaseName(dos_name) &&
       host::HasEntry(host::Join(host_directory, dos_name))) {
-    return dos_name;
+    return {dos_name, {}};
   }
   Outcome<std::shared_ptr<const DirectoryNames>> listed = NamesOf(host_directory, stamp);
-  if (!listed.ok()) return dos_name;  // the entry of that very name, if the host has one
+  if (!listed.ok()) return {dos_name, {}};  // the entry of that very name, if the host has one
   const DirectoryNames& names = *listed.value;
-  if (!names.aliases && dos_name.find('~') == std::string::npos) {
-    const std::string* owner = PlainOwnerOf(names, dos_name);
-    if (owner == nullptr) return std::nullopt;
-    return *owner;
+  // Only plain names show under a stem without "~".
+  const bool plain_stem = DosStem(dos_name).find('~') == std::string::npos;
+  if (!names.aliases && plain_stem) {
+    const PlainSpellings spellings = PlainSpellingsOf(names, dos_name);
+    if (spellings.owner != nullptr) return {*spellings.owner, {}};
+    return {std::nullopt, NewPlainName(dos_name, spellings.first_stem)};
   }
   const DirectoryNames::Aliases& aliases = AliasesOf(names);
   auto found = aliases.by_short_name.find(dos_name);
-  if (found == aliases.by_short_name.end()) return std::nullopt;
-  return names.host_names[found->second];
+  if (found != aliases.by_short_name.end()) return {names.host_names[found->second], {}};
+  if (plain_stem) return {std::nullopt, NewPlainName(dos_name, PlainSpellingsOf(names, dos_name).first_stem)};
+  return NewNameBeside(names, dos_name);
+}
+
+std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
+                                      const std::optional<host::DirectoryStamp>& known) {
+  return LookUpName(host_directory, dos_name, known).entry;
 }
 
 std::optional<std::string> DosNameOf(const std::string& host_directory, std::string_view host_name) {
@@ -150,7 +205,7 @@ std::optional<std::string> DosNameOf(const std::string& host_directory, std::str
     const std::vector<std::string>& host_names = names.host_names;
     if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) return std::nullopt;
     const std::string upper = UpperAscii(host_name);
-    const std::string* owner = PlainOwnerOf(names, upper);
+    const std::string* owner = PlainSpellingsOf(names, upper).owner;
     if (owner != nullptr && *owner == host_name) return upper;
   }
   const std::vector<std::string>& host_names = SortedHostNames(names);

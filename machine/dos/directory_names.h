@@ -1,5 +1,5 @@
 // The entries of host directories as DOS sees them: each under its 8.3 name or its
-// alias, numbered in host-name order. A directory's names are kept while it stays
+// alias (short_alias.h), the names given in byte order. A directory's names are kept while it stays
 // unchanged, so that a search along PATH does not list /usr/bin for every program.
 #pragma once
 
@@ -39,8 +39,20 @@ const std::vector<std::string>& ShortNamesOf(const DirectoryNames& names);
 Outcome<std::shared_ptr<const DirectoryNames>> NamesOf(const std::string& host_directory,
                                                        const std::optional<host::DirectoryStamp>& known = {});
 
-// The host entry a directory shows under a DOS name (8.3, upper case); nothing when
-// no entry shows under it. In a directory that cannot be listed, the name itself.
+// What a DOS name (8.3, upper case) stands for in a host directory: the entry that
+// shows under it; or else the host name a new entry made under it gets: the name
+// itself, or the host stem of the entries that show under its DOS stem with the new
+// extension, so that one DOS stem keeps standing for one host stem. new_name_error
+// says why no new entry can be made under it (AccessDenied: that stem's host name
+// would not show under it). In a directory that cannot be listed, the name itself.
+struct EntryName {
+  std::optional<std::string> entry;
+  std::string new_name;
+  Error new_name_error = Error::None;
+};
+EntryName LookUpName(const std::string& host_directory, const std::string& dos_name,
+                     const std::optional<host::DirectoryStamp>& known = {});
+// LookUpName's entry alone.
 std::optional<std::string> HostNameOf(const std::string& host_directory, const std::string& dos_name,
                                       const std::optional<host::DirectoryStamp>& known = {});
 

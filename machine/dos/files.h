@@ -5,11 +5,14 @@
 // program started inside the per-user drive ${XDG_DATA_HOME:-$HOME/.local/share}/
 // vaultix/C, that directory. "\" and "/" both separate names. Existing entries are
 // found by name without regard to case after each name is cut to 8.3 as DOS cuts
-// it; a host name that is no 8.3 name is seen under an alias "NAME~N.EXT"
-// numbered in host-name order within its directory. A name holding a character DOS
-// refuses gives PathNotFound. Entries the system creates get DOS names in upper
-// case. The DOS current drive and directory are kept in step with the host working
-// directory, so that child programs start where DOS says they are.
+// it; a host name that is no 8.3 name is seen under an alias "NAM~XXXX.EXT" made
+// from that name alone (short_alias.h), so that a saved path keeps naming the same
+// entry. A name holding a character DOS refuses gives PathNotFound. Entries the
+// system creates get DOS names in upper case; a new name whose stem is a DOS stem of
+// its directory already takes that entry's host stem (beside "Backup 2018.DTA",
+// BAC~2AA6.IND is made as "Backup 2018.IND"). The DOS current drive and directory
+// are kept in step with the host working directory, so that child programs start
+// where DOS says they are.
 //
 // The devices NUL and PRN (also LPT1) are names in every directory, with any
 // extension; PRN writes to the sink of devices.h. Handles 0 to 2 are the process's

@@ -62,9 +62,14 @@ void ResolveLastName(const DriveState& drive, std::string_view component, Locati
     return;
   }
   // No entry shows under the name: it stands for the one a create would make.
-  std::optional<std::string> entry = HostNameOf(directory, dos_name.value, stamp);
-  if (entry && location.device == Device::kNone) location.entry = host::Inspect(host::Join(directory, *entry));
-  location.names.push_back(entry ? std::move(*entry) : dos_name.value);
+  EntryName looked_up = LookUpName(directory, dos_name.value, stamp);
+  if (!looked_up.entry) {
+    location.name_error = looked_up.new_name_error;
+    location.names.push_back(std::move(looked_up.new_name));
+    return;
+  }
+  if (location.device == Device::kNone) location.entry = host::Inspect(host::Join(directory, *looked_up.entry));
+  location.names.push_back(std::move(*looked_up.entry));
 }
 
 // The drive a path names and where its components start: the drive's root after a

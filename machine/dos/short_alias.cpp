@@ -1,7 +1,6 @@
 #include "machine/dos/short_alias.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -48,61 +47,100 @@ std::size_t CleanPart(std::string_view part, char* out, std::size_t room) {
   return written;
 }
 
-// The stem (first 8 bytes) and extension (next 3) an alias is made of; together
-// they are the key of the stem's tail numbers.
+// What an alias is made from. The hash is of the host stem, and of the extension
+// too when the alias cannot keep it whole, so that the names of a pair (NAME.DTA,
+// NAME.IND) share a stem and "report.html" and "report.htmx" do not. The hash is
+// part of every alias ever shown, saved in catalogs and configuration files: it
+// never changes.
+struct AliasSource {
+  std::string_view stem;
+  std::string_view extension;  // empty unless it counts
+  bool extension_counts = false;
+  bool operator==(const AliasSource&) const = default;
+};
+
+bool KeepsExtensionWhole(const HostNameParts& parts) {
+  if (!parts.has_dot) return true;
+  if (parts.extension.empty() || parts.extension.size() > kExtensionLength) return false;
+  return std::all_of(parts.extension.begin(), parts.extension.end(), [](char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x80 && IsFileNameChar(byte);
+  });
+}
+
+AliasSource SourceOf(std::string_view name) {
+  const HostNameParts parts = SplitHostName(name);
+  if (KeepsExtensionWhole(parts)) return {parts.stem, {}, false};
+  return {parts.stem, parts.extension, true};
+}
+
+// FNV-1a over the bytes, then the finisher of MurmurHash3, so that the low digits
+// used first spread as well as the high ones.
+uint32_t HashOf(const AliasSource& source) {
+  uint32_t h = 2166136261u;
+  const auto add = [&h](char c) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
+  };
+  for (char c : source.stem) add(c);
+  if (source.extension_counts) {
+    add('/');  // no host name holds one: "a.b" + "c" is not "a" + "b.c"
+    for (char c : source.extension) add(c);
+  }
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
+
+// An alias stem is PREFIX~DIGITS in eight characters: first three letters of the
+// name and four hexadecimal digits, then, when eight tries of a form are taken, a
+// letter fewer and a digit more, down to "~" and seven digits.
+constexpr uint32_t kForms = 4;
+constexpr uint32_t kTriesPerForm = 8;
+constexpr std::size_t kPrefixRoom = 3;
+
 struct AliasParts {
-  NameKey key{};
-  std::size_t stem_length = 0;
+  char prefix[kPrefixRoom];
+  std::size_t prefix_length = 0;
+  char extension[kExtensionLength];
   std::size_t extension_length = 0;
+  uint32_t hash = 0;
 };
 
 AliasParts PartsOf(std::string_view name) {
-  const std::size_t start = std::min(name.find_first_not_of('.'), name.size());
-  name.remove_prefix(start);
-  const std::size_t dot = name.rfind('.');
+  const HostNameParts host = SplitHostName(name);
   AliasParts parts;
-  parts.stem_length = CleanPart(name.substr(0, dot), parts.key.data(), kStemLength);
-  if (dot != std::string_view::npos) {
-    parts.extension_length = CleanPart(name.substr(dot + 1), parts.key.data() + kStemLength, kExtensionLength);
+  parts.prefix_length = CleanPart(host.stem, parts.prefix, kPrefixRoom);
+  if (parts.prefix_length == 0) {
+    parts.prefix[0] = '_';
+    parts.prefix_length = 1;
   }
-  if (parts.stem_length == 0) {
-    parts.key[0] = '_';
-    parts.stem_length = 1;
-  }
+  if (host.has_dot) parts.extension_length = CleanPart(host.extension, parts.extension, kExtensionLength);
+  parts.hash = HashOf(SourceOf(name));
   return parts;
 }
 
-struct Tail {
-  char text[11];  // "~" and at most 10 digits
-  std::size_t length;
-};
-
-Tail TailOf(unsigned number) {
-  Tail tail{};
-  tail.text[0] = '~';
-  tail.length = static_cast<std::size_t>(std::to_chars(tail.text + 1, tail.text + sizeof tail.text, number).ptr -
-                                         tail.text);
-  return tail;
+NameKey AliasStem(const AliasParts& parts, uint32_t form, uint32_t value) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const uint32_t digits = 4 + form;
+  NameKey stem{};
+  std::size_t length = std::min(parts.prefix_length, kPrefixRoom - form);
+  std::memcpy(stem.data(), parts.prefix, length);
+  stem[length++] = '~';
+  for (uint32_t d = digits; d-- > 0;) stem[length++] = kHex[(value >> (4 * d)) & 0xF];
+  return stem;
 }
 
-// "STEM~N.EXT", the stem cut to leave room for the tail. A tail of more than 8
-// characters (past ten million aliases of one stem) leaves the whole stem and runs
-// past the slot, which keeps the first 12 characters.
-ShortNameSlot AliasWithTail(const AliasParts& parts, const Tail& tail) {
-  char alias[kStemLength + sizeof tail.text + 1 + kExtensionLength];
-  const std::size_t kept = tail.length > kStemLength ? parts.stem_length
-                                                      : std::min(parts.stem_length, kStemLength - tail.length);
-  std::size_t length = kept;
-  std::memcpy(alias, parts.key.data(), kept);
-  std::memcpy(alias + length, tail.text, tail.length);
-  length += tail.length;
+ShortNameSlot WithExtension(const NameKey& stem, const AliasParts& parts) {
+  ShortNameSlot slot = stem;
   if (parts.extension_length > 0) {
-    alias[length++] = '.';
-    std::memcpy(alias + length, parts.key.data() + kStemLength, parts.extension_length);
-    length += parts.extension_length;
+    std::size_t length = strnlen(stem.data(), kStemLength);
+    slot[length++] = '.';
+    std::memcpy(slot.data() + length, parts.extension, parts.extension_length);
   }
-  ShortNameSlot slot{};
-  std::memcpy(slot.data(), alias, std::min(length, slot.size()));
   return slot;
 }
 
@@ -112,46 +150,92 @@ ShortNameSlot UpperSlot(std::string_view plain_name) {
   return slot;
 }
 
-// Who owns each short name given so far: the entry at the first position holding it.
-using ShortNameOwners = detail::PositionTable<ShortNameSlot, detail::HashNameKey>;
+NameKey StemOf(const ShortNameSlot& slot) {
+  NameKey stem{};
+  const std::size_t length = DosStem(NameIn(slot)).size();
+  std::memcpy(stem.data(), slot.data(), length);
+  return stem;
+}
 
-// Plain names take their upper-case form unless another spelling of it came first;
-// the same spelling again takes it too. The number of names left without one.
-std::size_t ClaimPlainNames(std::span<const std::string_view> names, std::vector<ShortNameSlot>& short_names,
-                            ShortNameOwners& owners) {
+// Who holds each short name, each DOS stem of a plain name and each alias stem: the
+// entry at the first position holding it.
+using KeyOwners = detail::PositionTable<NameKey, detail::HashNameKey>;
+
+struct Claims {
+  std::vector<ShortNameSlot>& short_names;
+  KeyOwners owners;        // full short names
+  std::vector<NameKey> plain_stem_of;
+  KeyOwners plain_stems;   // DOS stems of plain names
+  bool plain_stem_with_tilde = false;  // else no plain stem can be an alias stem
+  std::vector<NameKey> alias_stem_of;
+  KeyOwners alias_stems;   // alias stems, each held for one alias source
+
+  explicit Claims(std::vector<ShortNameSlot>& names)
+      : short_names(names),
+        owners(names.size(), names.data()),
+        plain_stem_of(names.size()),
+        plain_stems(names.size(), plain_stem_of.data()),
+        alias_stem_of(names.size()),
+        alias_stems(names.size(), alias_stem_of.data()) {}
+};
+
+// Plain names take their upper-case form unless a spelling of their stem came
+// first, or the same name in another spelling of its extension; the same name again
+// takes it too. The number of names left without one.
+std::size_t ClaimPlainNames(std::span<const std::string_view> names, Claims& claims) {
   std::size_t unsettled = 0;
   for (uint32_t i = 0; i < names.size(); ++i) {
     if (IsPlainShortName(names[i])) {
-      short_names[i] = UpperSlot(names[i]);
-      const uint32_t first = owners.FirstWith(short_names[i], i);
-      if (first == i || names[first] == names[i]) continue;
-      short_names[i] = {};
+      ShortNameSlot& short_name = claims.short_names[i];
+      short_name = UpperSlot(names[i]);
+      claims.plain_stem_of[i] = StemOf(short_name);
+      if (std::memchr(claims.plain_stem_of[i].data(), '~', kStemLength) != nullptr) {
+        claims.plain_stem_with_tilde = true;
+      }
+      const uint32_t stem_holder = claims.plain_stems.FirstWith(claims.plain_stem_of[i], i);
+      if (stem_holder == i || SplitHostName(names[stem_holder]).stem == SplitHostName(names[i]).stem) {
+        const uint32_t holder = claims.owners.FirstWith(short_name, i);
+        if (holder == i || names[holder] == names[i]) continue;
+      }
+      short_name = {};
     }
     ++unsettled;
   }
   return unsettled;
 }
 
-// Every name left gets, in the order given, the lowest tail above its stem's last
-// one whose alias nobody owns; a name given again gets the alias of its first time.
-void GiveAliases(std::span<const std::string_view> names, std::size_t unsettled,
-                 std::vector<ShortNameSlot>& short_names, ShortNameOwners& owners) {
+// The first alias in the name's series that no plain name's stem, no other alias
+// source and no other name holds.
+ShortNameSlot FreeAlias(std::span<const std::string_view> names, uint32_t i, Claims& claims) {
+  const AliasParts parts = PartsOf(names[i]);
+  const AliasSource source = SourceOf(names[i]);
+  for (uint32_t form = 0;; ++form) {
+    const uint32_t tries = form + 1 < kForms ? kTriesPerForm : UINT32_MAX;
+    for (uint32_t k = 0; k < tries; ++k) {
+      const NameKey stem = AliasStem(parts, form, parts.hash + k);
+      if (claims.plain_stem_with_tilde && claims.plain_stems.Find(stem) != KeyOwners::kNone) continue;
+      claims.alias_stem_of[i] = stem;
+      const uint32_t stem_holder = claims.alias_stems.FirstWith(stem, i);
+      if (stem_holder != i && SourceOf(names[stem_holder]) != source) continue;
+      // Held for this source, by this name or one before it: only that one can hold
+      // the full name, with another spelling of the extension.
+      claims.short_names[i] = WithExtension(stem, parts);
+      if (claims.owners.FirstWith(claims.short_names[i], i) == i) return claims.short_names[i];
+    }
+  }
+}
+
+// Every name left gets, in the order given, its alias; a name given again gets the
+// alias of its first time.
+void GiveAliases(std::span<const std::string_view> names, std::size_t unsettled, Claims& claims) {
   detail::PositionTable<std::string_view, std::hash<std::string_view>> first_of(unsettled, names.data());
-  detail::NameKeyTable last_tail(unsettled);  // stem and extension -> the last number given
   for (uint32_t i = 0; i < names.size(); ++i) {
-    if (short_names[i][0] != '\0') continue;
+    if (claims.short_names[i][0] != '\0') continue;
     if (const uint32_t first = first_of.FirstWith(names[i], i); first != i) {
-      short_names[i] = short_names[first];
+      claims.short_names[i] = claims.short_names[first];
       continue;
     }
-    const AliasParts parts = PartsOf(names[i]);
-    uint32_t& number = last_tail[parts.key];
-    for (;;) {
-      const Tail tail = TailOf(++number);
-      short_names[i] = AliasWithTail(parts, tail);
-      // A longer alias is not an 8.3 name, so nothing else can own it.
-      if (tail.length > kStemLength || owners.FirstWith(short_names[i], i) == i) break;
-    }
+    claims.short_names[i] = FreeAlias(names, i, claims);
   }
 }
 
@@ -167,11 +251,20 @@ std::string_view NameIn(const ShortNameSlot& slot) {
   return std::string_view(slot.data(), strnlen(slot.data(), slot.size()));
 }
 
+HostNameParts SplitHostName(std::string_view name) {
+  const std::size_t first_not_dot = std::min(name.find_first_not_of('.'), name.size());
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < first_not_dot) return {name, {}, false};
+  return {name.substr(0, dot), name.substr(dot + 1), true};
+}
+
+std::string_view DosStem(std::string_view dos_name) { return dos_name.substr(0, dos_name.find('.')); }
+
 std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names) {
   std::vector<ShortNameSlot> short_names(names.size());  // all NULs until settled
-  ShortNameOwners owners(names.size(), short_names.data());
-  const std::size_t unsettled = ClaimPlainNames(names, short_names, owners);
-  GiveAliases(names, unsettled, short_names, owners);
+  Claims claims(short_names);
+  const std::size_t unsettled = ClaimPlainNames(names, claims);
+  GiveAliases(names, unsettled, claims);
   return short_names;
 }
 

@@ -55,6 +55,15 @@ class PositionTable {
  public:
   PositionTable(std::size_t most, const Key* keys) : keys_(keys), slots_(TableSlots(most)) {}
 
+  // The position of the first entry added whose key is key; kNone when there is none.
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t Find(const Key& key) const {
+    for (std::size_t i = Hash{}(key) % slots_.size(); slots_[i] != 0; i = i + 1 == slots_.size() ? 0 : i + 1) {
+      if (keys_[slots_[i] - 1] == key) return slots_[i] - 1;
+    }
+    return kNone;
+  }
+
   // The position of the first entry added whose key is key; position itself, added,
   // when there is none.
   uint32_t FirstWith(const Key& key, uint32_t position) {

@@ -1,5 +1,5 @@
-// The pieces of the listing that the end-to-end runs cannot reach easily: alias
-// numbering past nine, repeated members, long and non-ASCII titles, huge sizes, the
+// The pieces of the listing that the end-to-end runs cannot reach easily: aliases
+// that stay whatever is beside them, repeated members, long and non-ASCII titles, huge sizes, the
 // command-line forms and the host text of the messages.
 #include <gtest/gtest.h>
 
@@ -21,23 +21,24 @@ TEST(ShortNames, OfOneDirectory) {
   const std::vector<Case> cases = {
       {"plain names in upper case", {"readme.txt", "A.B", "NOEXT"}, {"README.TXT", "A.B", "NOEXT"}},
       {"the same member twice keeps one name", {"Long Name.txt", "Long Name.txt", "a.txt", "a.txt"},
-       {"LONGNA~1.TXT", "LONGNA~1.TXT", "A.TXT", "A.TXT"}},
-      {"a second spelling of a short name gets an alias", {"Read.Me", "READ.ME"}, {"READ.ME", "READ~1.ME"}},
-      {"a real name is never taken by an alias", {"long name one.txt", "LONGNA~1.TXT"}, {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
-      {"the last extension, cut to three", {"x.tar.gzip", "name.html"}, {"XTAR~1.GZI", "NAME~1.HTM"}},
-      {"nothing usable left", {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "...", " "}, {"__~1.TXT", "_~1", "_~2"}},
+       {"LON~D229.TXT", "LON~D229.TXT", "A.TXT", "A.TXT"}},
+      {"a second spelling of a short name gets an alias", {"Read.Me", "READ.ME"}, {"READ.ME", "REA~5468.ME"}},
+      {"a real name is never taken by an alias", {"Long Name.txt", "LON~D229.TXT"}, {"LON~D22A.TXT", "LON~D229.TXT"}},
+      {"the last extension, cut to three", {"x.tar.gzip", "name.html"}, {"XTA~42FA.GZI", "NAM~F1BD.HTM"}},
+      {"nothing usable left", {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "...", " "}, {"__~911F.TXT", "_~132A", "_~17D4"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ShortNamesOfDirectory(c.names), c.short_names) << c.what;
 }
 
-TEST(ShortNames, NumberTailShortensTheStemPastNine) {
+// A file is logged under one name from every volume and tape, whatever shares its
+// directory there, so that its catalog record and its description stay its own.
+TEST(ShortNames, AMemberKeepsItsAliasWhateverIsBesideIt) {
   std::vector<std::string> names;
   for (int i = 0; i < 120; ++i) names.push_back("Photograph " + std::to_string(i) + ".jpeg");
   const auto short_names = ShortNamesOfDirectory(names);
-  EXPECT_EQ(short_names[0], "PHOTOG~1.JPE");
-  EXPECT_EQ(short_names[8], "PHOTOG~9.JPE");
-  EXPECT_EQ(short_names[9], "PHOTO~10.JPE");
-  EXPECT_EQ(short_names[119], "PHOT~120.JPE");
+  for (int i : {0, 9, 119}) {
+    EXPECT_EQ(ShortNamesOfDirectory(std::vector<std::string>{names[i]})[0], short_names[i]) << names[i];
+  }
   for (const auto& name : short_names) EXPECT_TRUE(tape::IsPlainShortName(name)) << name;
 }
 

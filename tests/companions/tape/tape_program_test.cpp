@@ -162,8 +162,8 @@ TEST_F(TapeProgram, ControlCharactersFromOutsideNeverReachTheTerminal) {
        "note: the tape " + (Root() / "skipped").string() + " holds no volumes\r\n",
        "TAPE: the tape " + (Root() / "skipped").string() + " holds no volumes\n"},
       {"the label and member names in the listing", "tape", {"search", "*.*"},
-       "Volume title: ?]0;PWNED?\r\n__0_PW~1.TXT             1  07-04-23   3:07p\r\n"
-       "CSI_2J~1.TXT             1  07-04-23   3:07p\r\n",
+       "Volume title: ?]0;PWNED?\r\n__0~F0A5.TXT             1  07-04-23   3:07p\r\n"
+       "CSI~0533.TXT             1  07-04-23   3:07p\r\n",
        ""},
       {"the tape's path", "caf\xC3\xA9\x1B[2J\xC2\x9B", {"search", "*.*"},
        "note: no tape at " + (Root() / "caf\x82?[2J?").string() + ": No such file or directory\r\n",
@@ -309,9 +309,9 @@ TEST_F(TapeProgram, LongAndStrangeNamesGetUniqueAliasesWithinTheirDirectory) {
   }
   EXPECT_EQ(one, two);
   EXPECT_EQ(std::set<std::string>(one.begin(), one.end()).size(), one.size());
-  EXPECT_EQ(one, (std::vector<std::string>{"LONGFI~2.TXT", "LONGFI~3.TXT", "LONGFI~1.TXT", "README.TXT",
-                                           "M_RZBE~1.DOC", "CTRL_N~1.TXT", "ZZZZZZ~1.DAT", "ARCHIV~1.GZ",
-                                           "HIDDEN~1", "A_B_C_~1.TXT"}));
+  EXPECT_EQ(one, (std::vector<std::string>{"LON~3F97.TXT", "LON~2BC0.TXT", "LONGFI~1.TXT", "README.TXT",
+                                           "M_R~1243.DOC", "CTR~3228.TXT", "ZZZ~EAEF.DAT", "ARC~DBC7.GZ",
+                                           "HID~B54C", "A_B~D8A7.TXT"}));
 }
 
 // Shell text that writes what the commands give into the fifo "drive" in the
@@ -360,7 +360,7 @@ TEST_F(TapeProgram, InterleavedDirectoriesGetTheAliasesOfGroupedOnes) {
   Shell("mkfifo drive");
 
   const std::vector<std::string> aliases = tape::ShortNamesOfDirectory(names);
-  ASSERT_EQ(aliases[299], "LONG~300.TXT");  // the numbers run past 9 and 99
+  ASSERT_EQ(aliases[299], "LON~FD0F.TXT");
   const auto short_names_by_size = [](const std::vector<std::string>& lines) {
     std::map<char, std::vector<std::string>> by_size;  // the sizes tell the directories apart
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -378,8 +378,8 @@ TEST_F(TapeProgram, InterleavedDirectoriesGetTheAliasesOfGroupedOnes) {
   // Only the searched directory's names are settled; the others' are passed over.
   std::vector<std::string> from_hundred;
   std::copy_if(aliases.begin(), aliases.end(), std::back_inserter(from_hundred),
-               [](const std::string& alias) { return alias.starts_with("LONG~1"); });
-  EXPECT_EQ(short_names_by_size(Listing("interleaved.tar", {"search", "\\TWO\\LONG~1*.TXT"})),
+               [](const std::string& alias) { return alias.starts_with("LON~1"); });
+  EXPECT_EQ(short_names_by_size(Listing("interleaved.tar", {"search", "\\TWO\\LON~1*.TXT"})),
             (std::map<char, std::vector<std::string>>{{'2', from_hundred}}));
 }
 

@@ -203,7 +203,7 @@ TEST_F(FileIo, AttributesFollowTheHostEntry) {
   MakeFile("RO.TXT");
   MakeReadOnly("RO.TXT");
   MakeDirectories("DIR");
-  EXPECT_EQ(Attributes("HIDDEN~1").value, attr::kHidden | attr::kArchive);  // ".hidden"
+  EXPECT_EQ(Attributes("HID~B54C").value, attr::kHidden | attr::kArchive);  // ".hidden"
   EXPECT_EQ(Attributes("plain.txt").value, attr::kArchive);
   EXPECT_EQ(Attributes("RO.TXT").value, attr::kReadOnly | attr::kArchive);
   EXPECT_EQ(Attributes("DIR").value, attr::kDirectory);

@@ -43,15 +43,15 @@ TEST_F(Find, ShowsEveryEntryUnderItsShortNameAdmittedByTheMask) {
     Names expected;
   };
   const Case cases[] = {
-      {"*.*", 0, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "LONGFI~1.TXT", "README"}},
-      {"*.*", attr::kHidden, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "HIDDEN~1", "LONGFI~1.TXT", "README"}},
-      {"*.*", attr::kDirectory, {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "LONGFI~1.TXT", "README", "SUBDIR"}},
+      {"*.*", 0, {"ARC~DBC7.GZ", "FILE1.TXT", "FILE2.TXT", "LON~3F97.TXT", "README"}},
+      {"*.*", attr::kHidden, {"ARC~DBC7.GZ", "FILE1.TXT", "FILE2.TXT", "HID~B54C", "LON~3F97.TXT", "README"}},
+      {"*.*", attr::kDirectory, {"ARC~DBC7.GZ", "FILE1.TXT", "FILE2.TXT", "LON~3F97.TXT", "README", "SUBDIR"}},
       {"*.*", attr::kAll,
-       {"ARCHIV~1.GZ", "FILE1.TXT", "FILE2.TXT", "HIDDEN~1", "LONGFI~1.TXT", "README", "SUBDIR"}},
+       {"ARC~DBC7.GZ", "FILE1.TXT", "FILE2.TXT", "HID~B54C", "LON~3F97.TXT", "README", "SUBDIR"}},
       {"*", attr::kDirectory, {"README", "SUBDIR"}},
-      {"*", attr::kAll, {"HIDDEN~1", "README", "SUBDIR"}},
-      {"??????~1.*", 0, {"ARCHIV~1.GZ", "LONGFI~1.TXT"}},
-      {"longfi~1.txt", 0, {"LONGFI~1.TXT"}},
+      {"*", attr::kAll, {"HID~B54C", "README", "SUBDIR"}},
+      {"???~*.*", 0, {"ARC~DBC7.GZ", "LON~3F97.TXT"}},
+      {"lon~3f97.txt", 0, {"LON~3F97.TXT"}},
       {"FILE?.TXT", 0, {"FILE1.TXT", "FILE2.TXT"}},
       {"file1.txt", 0, {"FILE1.TXT"}},
       {"FILE1.TXTX", 0, {"FILE1.TXT"}},  // cut to 8.3 like any name
@@ -93,10 +93,10 @@ TEST_F(Find, FailsWithTheDosErrors) {
   FindData data;
   for (const auto& [pattern, error] : cases) EXPECT_EQ(FindFirst(pattern, 0, data), error) << pattern;
   EXPECT_EQ(FindFirst("*.*", attr::kVolume, data), Error::NoMoreFiles);
-  EXPECT_EQ(FindFirst("LONGDI~1\\*.*", attr::kDirectory, data), Error::None);
+  EXPECT_EQ(FindFirst("LON~BCAF\\*.*", attr::kDirectory, data), Error::None);
 }
 
-// "README" keeps its name; the other spellings, in host-name order, get aliases.
+// "README" keeps its name; the other spellings get aliases of their own.
 TEST_F(Find, EverySpellingOfANameIsShownUnderItsOwnName) {
   MakeFile("readme", "third");
   MakeFile("Readme", "second");
@@ -104,9 +104,9 @@ TEST_F(Find, EverySpellingOfANameIsShownUnderItsOwnName) {
     const char* name;
     uint32_t size;
   };
-  const Case expected[] = {{"README", 0}, {"README~1", 6}, {"README~2", 5}};
+  const Case expected[] = {{"README", 0}, {"REA~7D45", 6}, {"REA~D74B", 5}};
   FindData data;
-  Error e = FindFirst("READ*", 0, data);
+  Error e = FindFirst("REA*", 0, data);
   for (const Case& c : expected) {
     ASSERT_EQ(e, Error::None) << c.name;
     EXPECT_EQ(data.name, c.name);

@@ -53,54 +53,62 @@ class LongNames : public testing::TempDriveTest {
 
 TEST_F(LongNames, PathsSearchesAndCreationReachTheAliasedEntries) {
   const std::string report = Host("My Documents/Quarterly Report.txt");
-  for (const std::string& dos : {std::string("\\MYDOCU~1\\QUARTE~1.TXT"), std::string("mydocu~1/quarte~1.txt"),
-                                 OnDriveC() + "\\MYDOCU~1\\QUARTE~1.TXT"}) {
+  for (const std::string& dos : {std::string("\\MYD~8295\\QUA~FEA8.TXT"), std::string("myd~8295/qua~fea8.txt"),
+                                 OnDriveC() + "\\MYD~8295\\QUA~FEA8.TXT"}) {
     EXPECT_EQ(HostPath(dos).value, report) << dos;
   }
-  EXPECT_EQ(Found("MYDOCU~1\\*.*"), Names{"QUARTE~1.TXT"});
-  EXPECT_EQ(Found("*.*", attr::kDirectory), (Names{"BKACE~1", "MYDOCU~1"}));
-  EXPECT_EQ(DosPathOf(Host("bk ace/CMS/DATA")).value, "D:\\BKACE~1\\CMS\\DATA");
-  EXPECT_EQ(AbsolutePath("bkace~1\\cms\\new.txt").value, "D:\\BKACE~1\\CMS\\NEW.TXT");
+  EXPECT_EQ(Found("MYD~8295\\*.*"), Names{"QUA~FEA8.TXT"});
+  EXPECT_EQ(Found("*.*", attr::kDirectory), (Names{"BKA~A63C", "MYD~8295"}));
+  EXPECT_EQ(DosPathOf(Host("bk ace/CMS/DATA")).value, "D:\\BKA~A63C\\CMS\\DATA");
+  EXPECT_EQ(AbsolutePath("bka~a63c\\cms\\new.txt").value, "D:\\BKA~A63C\\CMS\\NEW.TXT");
 
   // A name that DOS would create as the alias reaches the entry behind it.
-  WriteThrough("MYDOCU~1\\QUARTE~1.TXT", "new");
+  WriteThrough("MYD~8295\\QUA~FEA8.TXT", "new");
   EXPECT_EQ(HostContents("My Documents/Quarterly Report.txt"), "new");
-  EXPECT_FALSE(HostExists("My Documents/QUARTE~1.TXT"));
-  EXPECT_EQ(Create("MYDOCU~1").error, Error::AccessDenied);
-  EXPECT_EQ(MakeDirectory("BKACE~1"), Error::AccessDenied);
+  EXPECT_FALSE(HostExists("My Documents/QUA~FEA8.TXT"));
+  EXPECT_EQ(Create("MYD~8295").error, Error::AccessDenied);
+  EXPECT_EQ(MakeDirectory("BKA~A63C"), Error::AccessDenied);
 }
 
 TEST_F(LongNames, TheCurrentDirectoryAtStartIsShownByItsAlias) {
   std::filesystem::current_path(Host("bk ace/CMS"));
   ResetDrives();
   EXPECT_EQ(CurrentDrive(), 'D');
-  EXPECT_EQ(CurrentDirectory().value, "BKACE~1\\CMS");
-  EXPECT_EQ(AbsolutePath("DATA").value, "D:\\BKACE~1\\CMS\\DATA");
+  EXPECT_EQ(CurrentDirectory().value, "BKA~A63C\\CMS");
+  EXPECT_EQ(AbsolutePath("DATA").value, "D:\\BKA~A63C\\CMS\\DATA");
   EXPECT_EQ(HostPath("DATA\\X.DTA").value, Host("bk ace/CMS/DATA/X.DTA"));
 
   unsetenv("DOS_DRIVE_D");
   ResetDrives();
   EXPECT_EQ(CurrentDrive(), 'C');
-  EXPECT_EQ("C:\\" + CurrentDirectory().value, OnDriveC() + "\\BKACE~1\\CMS");
+  EXPECT_EQ("C:\\" + CurrentDirectory().value, OnDriveC() + "\\BKA~A63C\\CMS");
 }
 
 TEST_F(LongNames, AMappedDriveReachesALongNamedDirectory) {
   setenv("DOS_DRIVE_E", Host("My Documents").c_str(), 1);
   ResetDrives();
-  EXPECT_EQ(HostPath("E:\\QUARTE~1.TXT").value, Host("My Documents/Quarterly Report.txt"));
-  EXPECT_EQ(Found("E:\\*.*"), Names{"QUARTE~1.TXT"});
-  EXPECT_EQ(DosPathOf(Host("My Documents/Quarterly Report.txt")).value, "E:\\QUARTE~1.TXT");
+  EXPECT_EQ(HostPath("E:\\QUA~FEA8.TXT").value, Host("My Documents/Quarterly Report.txt"));
+  EXPECT_EQ(Found("E:\\*.*"), Names{"QUA~FEA8.TXT"});
+  EXPECT_EQ(DosPathOf(Host("My Documents/Quarterly Report.txt")).value, "E:\\QUA~FEA8.TXT");
   WriteThrough("E:\\LongerName.text", "x");
   EXPECT_TRUE(HostExists("My Documents/LONGERNA.TEX"));
 }
 
-TEST_F(LongNames, AliasesFollowHostNameOrderNotCreationOrder) {
+// An alias is made from its own name: what comes or goes beside it never moves it,
+// so a saved path keeps its entry (a clean-up keeps to its own directory).
+TEST_F(LongNames, AnAliasKeepsItsEntryWhateverComesOrGoesBesideIt) {
+  MakeFile("Tape software B/DATA/OWN.TXT", "own");
   MakeFile("Annual report 2024.txt", "2024");
+  const std::string directory = DosPathOf(Host("Tape software B")).value;
+  const std::string report = DosPathOf(Host("Annual report 2024.txt")).value;
+  EXPECT_EQ(directory, "D:\\TAP~C7B6");
+  MakeFile("Tape software A/DATA/OTHER.TXT", "other");
+  MakeFile("Tape software/DATA/OTHER.TXT", "other");
   MakeFile("Annual report 2023.txt", "2023");
-  EXPECT_EQ(HostPath("ANNUAL~1.TXT").value, Host("Annual report 2023.txt"));
-  EXPECT_EQ(HostPath("ANNUAL~2.TXT").value, Host("Annual report 2024.txt"));
-  ASSERT_EQ(Delete("ANNUAL~1.TXT"), Error::None);
-  EXPECT_EQ(HostPath("ANNUAL~1.TXT").value, Host("Annual report 2024.txt"));
+  EXPECT_EQ(HostPath(directory + "\\DATA\\OWN.TXT").value, Host("Tape software B/DATA/OWN.TXT"));
+  EXPECT_EQ(HostPath(report).value, Host("Annual report 2024.txt"));
+  ASSERT_EQ(Delete(DosPathOf(Host("Annual report 2023.txt")).value), Error::None);
+  EXPECT_EQ(HostPath(report).value, Host("Annual report 2024.txt"));
 }
 
 // A directory quiet for an hour is listed once and kept; each change made here must
@@ -112,13 +120,13 @@ TEST_F(LongNames, ChangesMadeHereAreSeenAtOnceInAKeptListing) {
     Names expected;
   };
   const Case cases[] = {
-      {"create", [] { return Create("NEW.TXT").error; }, {"ANNUAL~1.TXT", "ANNUAL~2.TXT", "EMPTY", "NEW.TXT"}},
-      {"delete", [] { return Delete("ANNUAL~1.TXT"); }, {"ANNUAL~1.TXT", "EMPTY"}},
-      {"rename", [] { return Rename("ANNUAL~1.TXT", "OLD.TXT"); }, {"ANNUAL~1.TXT", "EMPTY", "OLD.TXT"}},
-      {"replace", [] { return ReplaceFile("ANNUAL~2.TXT", "ANNUAL~1.TXT"); }, {"ANNUAL~1.TXT", "EMPTY"}},
+      {"create", [] { return Create("NEW.TXT").error; }, {"ANN~4DB6.TXT", "ANN~B130.TXT", "EMPTY", "NEW.TXT"}},
+      {"delete", [] { return Delete("ANN~4DB6.TXT"); }, {"ANN~B130.TXT", "EMPTY"}},
+      {"rename", [] { return Rename("ANN~4DB6.TXT", "OLD.TXT"); }, {"ANN~B130.TXT", "EMPTY", "OLD.TXT"}},
+      {"replace", [] { return ReplaceFile("ANN~B130.TXT", "ANN~4DB6.TXT"); }, {"ANN~4DB6.TXT", "EMPTY"}},
       {"make a directory", [] { return MakeDirectory("NEWDIR"); },
-       {"ANNUAL~1.TXT", "ANNUAL~2.TXT", "EMPTY", "NEWDIR"}},
-      {"remove a directory", [] { return RemoveDirectory("EMPTY"); }, {"ANNUAL~1.TXT", "ANNUAL~2.TXT"}},
+       {"ANN~4DB6.TXT", "ANN~B130.TXT", "EMPTY", "NEWDIR"}},
+      {"remove a directory", [] { return RemoveDirectory("EMPTY"); }, {"ANN~4DB6.TXT", "ANN~B130.TXT"}},
   };
   for (const Case& c : cases) {
     const std::string directory = std::string("Kept ") + c.what;
@@ -142,10 +150,11 @@ TEST_F(LongNames, ChangesMadeElsewhereAreSeenInAKeptListing) {
   MakeFile("Kept/Annual report 2024.txt", "2024");
   std::filesystem::last_write_time(Host("Kept"), std::filesystem::last_write_time(Host("Kept")) -
                                                      std::chrono::hours(1));
-  EXPECT_EQ(HostPath("KEPT\\ANNUAL~1.TXT").value, Host("Kept/Annual report 2024.txt"));
+  EXPECT_EQ(HostPath("KEPT\\ANN~B130.TXT").value, Host("Kept/Annual report 2024.txt"));
+  EXPECT_EQ(HostPath("KEPT\\ANN~4DB6.TXT").value, Host("Kept/ANN~4DB6.TXT"));
   MakeFile("Kept/Annual report 2023.txt", "2023");  // as another program would
-  EXPECT_EQ(HostPath("KEPT\\ANNUAL~1.TXT").value, Host("Kept/Annual report 2023.txt"));
-  EXPECT_EQ(Found("KEPT\\*.*"), (Names{"ANNUAL~1.TXT", "ANNUAL~2.TXT"}));
+  EXPECT_EQ(HostPath("KEPT\\ANN~4DB6.TXT").value, Host("Kept/Annual report 2023.txt"));
+  EXPECT_EQ(Found("KEPT\\*.*"), (Names{"ANN~4DB6.TXT", "ANN~B130.TXT"}));
 }
 
 // A DOS name stands for the first of its spellings in byte order (the upper-case
@@ -190,8 +199,8 @@ TEST_F(LongNames, ChangesInTheSameTickAsAListingAreSeen) {
   for (const Case& c : cases) {
     MakeFile(c.directory + "/Annual report 2024.txt", "2024");
     std::filesystem::last_write_time(Host(c.directory), c.modified);
-    const std::string alias = c.directory + "\\ANNUAL~1.TXT";
-    EXPECT_EQ(HostPath(alias).value, Host(c.directory + "/Annual report 2024.txt")) << c.directory;
+    const std::string alias = c.directory + "\\ANN~4DB6.TXT";
+    EXPECT_EQ(HostPath(alias).value, Host(c.directory + "/ANN~4DB6.TXT")) << c.directory;  // none yet
     MakeFile(c.directory + "/Annual report 2023.txt", "2023");  // as another program would
     std::filesystem::last_write_time(Host(c.directory), c.modified);
     EXPECT_EQ(HostPath(alias).value, Host(c.directory + "/Annual report 2023.txt")) << c.directory;

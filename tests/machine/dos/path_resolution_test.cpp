@@ -17,7 +17,7 @@ TEST_F(PathResolution, FindsExistingEntriesWithoutRegardToCase) {
       {"data\\myfile.DTA", "Data/MyFile.dta"},
       {"DATA/MYFILE.DTA", "Data/MyFile.dta"},
       {"D:\\DATA\\MyFile.dta", "Data/MyFile.dta"},
-      {"\\longdi~1\\SOMELO~1.NAM", "Long Directory Name/some.long.file.name"},
+      {"\\lon~67d6\\SOM~869D.NAM", "Long Directory Name/some.long.file.name"},
       {"data\\.\\..\\Data\\myfile.dta", "Data/MyFile.dta"},
   };
   for (const auto& [dos, host] : cases) {
@@ -33,7 +33,7 @@ TEST_F(PathResolution, SpellingsOfOneNameAreTheFirstInNameOrderAndAliases) {
   MakeFile("aB");
   EXPECT_EQ(HostPath("ab").value, Host("aB"));
   EXPECT_EQ(HostPath("AB").value, Host("aB"));
-  EXPECT_EQ(HostPath("ab~1").value, Host("ab"));
+  EXPECT_EQ(HostPath("ab~640d").value, Host("ab"));
 }
 
 // A directory made under a long name is found again by the same long name, one
@@ -68,7 +68,7 @@ TEST_F(PathResolution, SameEntryComparesWhereNamesLead) {
       {"data\\myfile.dta", "D:\\DATA\\MYFILE.DTA", true},
       {"data\\myfile.dta", "DATA\\.\\MYFILE.DTA", true},
       {"data\\myfile.dta", "data\\other.dta", false},
-      {"\\LONGDI~1\\X", "longdi~1\\x", true},
+      {"\\LON~67D6\\X", "lon~67d6\\x", true},
       {"data\\new.txt", "D:\\Data\\NEW.TXT", true},  // not there yet
       {"NUL", "data\\nul", true},
       {"NUL", "data\\myfile.dta", false},
@@ -132,7 +132,7 @@ TEST_F(PathResolution, ReportsDosErrors) {
 TEST_F(PathResolution, HostNamesOutsideTheDosSetAreReachedByTheirAliases) {
   MakeFile("a b+c.txt", "x");
   EXPECT_EQ(Open("A B+C.TXT", OpenMode(kRead, kDenyNone)).error, Error::PathNotFound);
-  Outcome<Handle> handle = Open("AB_C~1.TXT", OpenMode(kRead, kDenyNone));
+  Outcome<Handle> handle = Open("AB_~B4C1.TXT", OpenMode(kRead, kDenyNone));
   ASSERT_TRUE(handle.ok());
   uint8_t byte = 0;
   EXPECT_EQ(Read(handle.value, {&byte, 1}).value, 1u);

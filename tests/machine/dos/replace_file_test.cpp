@@ -23,12 +23,16 @@ class ReplaceFileTest : public testing::TempDriveTest {
   }
 };
 
+// The work file is made beside the catalog with the catalog's own stem.
 TEST_F(ReplaceFileTest, TheNewFileTakesTheExistingNameWhateverItsCase) {
   MakeFile("Data/Cat.dta", "old catalog");
-  MakeFile("Data/CAT.$$$", "new catalog");
+  const Outcome<Handle> work = Create("DATA\\CAT.$$$");
+  ASSERT_TRUE(work.ok());
+  EXPECT_EQ(Write(work.value, Bytes("new catalog")).value, 11u);
+  EXPECT_EQ(Close(work.value), Error::None);
+  EXPECT_TRUE(HostExists("Data/Cat.$$$"));
   EXPECT_EQ(ReplaceFile("DATA\\CAT.$$$", "data\\cat.DTA"), Error::None);
   EXPECT_EQ(HostContents("Data/Cat.dta"), "new catalog");
-  EXPECT_FALSE(HostExists("Data/CAT.$$$"));
   EXPECT_EQ(EntriesIn("Data"), 1u);  // no second spelling of the name beside it
 }
 
