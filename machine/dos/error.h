@@ -26,6 +26,7 @@ enum class [[nodiscard]] Error : uint16_t {
   WriteProtected = 19,
   DriveNotReady = 21,
   SharingViolation = 32,
+  LockViolation = 33,
   FileExists = 80,
   // Run-time I/O results of the program's own file layer.
   DiskReadError = 100,   // also: read past end of file

@@ -1,10 +1,12 @@
 // The host calls on descriptors and entries behind host_fs.h.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "machine/dos/host_fs.h"
 
@@ -13,9 +15,23 @@ namespace {
 
 Error ResultOf(int status) { return status == 0 ? Error::None : FromErrno(errno); }
 
+std::function<void()>& ChangeHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void BeforeChange() {
+  if (ChangeHook()) ChangeHook()();
+}
+
+constexpr int kChangingFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
+
 }  // namespace
 
+void SetChangeHook(std::function<void()> hook) { ChangeHook() = std::move(hook); }
+
 Outcome<int> OpenDescriptor(const std::string& path, int flags, unsigned creation_mode) {
+  if ((flags & kChangingFlags) != 0) BeforeChange();
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(creation_mode));
   if (fd < 0) return FromErrno(errno);
   return fd;
@@ -40,6 +56,7 @@ Outcome<std::size_t> ReadSome(int fd, std::span<uint8_t> buffer) {
 }
 
 Outcome<std::size_t> WriteSome(int fd, std::span<const uint8_t> data) {
+  BeforeChange();
   for (;;) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -53,7 +70,10 @@ Outcome<int64_t> SeekDescriptor(int fd, int64_t offset, int whence) {
   return static_cast<int64_t>(position);
 }
 
-Error TruncateDescriptor(int fd, int64_t size) { return ResultOf(::ftruncate(fd, static_cast<off_t>(size))); }
+Error TruncateDescriptor(int fd, int64_t size) {
+  BeforeChange();
+  return ResultOf(::ftruncate(fd, static_cast<off_t>(size)));
+}
 
 Outcome<DescriptorInfo> InspectDescriptor(int fd) {
   struct stat st {};
@@ -78,7 +98,18 @@ Error DropWritePermission(int fd) {
   return ResultOf(::fchmod(fd, st.st_mode & ~static_cast<mode_t>(0222)));
 }
 
-Error SyncDescriptor(int fd) { return ResultOf(::fsync(fd)); }
+Error SyncDescriptor(int fd) {
+  BeforeChange();
+  return ResultOf(::fsync(fd));
+}
+
+Error LockDescriptor(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Error::None;
+    if (errno == EWOULDBLOCK) return Error::LockViolation;
+    if (errno != EINTR) return FromErrno(errno);
+  }
+}
 
 Error SyncDirectoryHolding(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -91,14 +122,24 @@ Error SyncDirectoryHolding(const std::string& path) {
 }
 
 Error RenameEntry(const std::string& from, const std::string& to) {
+  BeforeChange();
   return ResultOf(std::rename(from.c_str(), to.c_str()));
 }
 
-Error RemoveFile(const std::string& path) { return ResultOf(std::remove(path.c_str())); }
+Error RemoveFile(const std::string& path) {
+  BeforeChange();
+  return ResultOf(std::remove(path.c_str()));
+}
 
-Error MakeDirectory(const std::string& path) { return ResultOf(::mkdir(path.c_str(), 0777)); }
+Error MakeDirectory(const std::string& path) {
+  BeforeChange();
+  return ResultOf(::mkdir(path.c_str(), 0777));
+}
 
-Error RemoveDirectory(const std::string& path) { return ResultOf(::rmdir(path.c_str())); }
+Error RemoveDirectory(const std::string& path) {
+  BeforeChange();
+  return ResultOf(::rmdir(path.c_str()));
+}
 
 Error ChangeWorkingDirectory(const std::string& path) { return ResultOf(::chdir(path.c_str())); }
 

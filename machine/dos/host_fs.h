@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,10 @@ Error DropWritePermission(int fd);
 // The file's data, or the directory holding the path's entry, on the disk.
 Error SyncDescriptor(int fd);
 Error SyncDirectoryHolding(const std::string& path);
+// An exclusive advisory lock (flock) on the open file, dropped by the host when the
+// last descriptor of that open is closed: when the program ends, however it ends.
+// LockViolation at once when another open of the file holds it.
+Error LockDescriptor(int fd);
 
 // Entries (host_descriptors.cpp), by host path.
 Error RenameEntry(const std::string& from, const std::string& to);
@@ -97,6 +102,11 @@ Error RemoveFile(const std::string& path);
 Error MakeDirectory(const std::string& path);
 Error RemoveDirectory(const std::string& path);
 Error ChangeWorkingDirectory(const std::string& path);
+
+// For tests of what an interruption leaves: called before each host call that may
+// change the disk (an open for writing or creating, a write, a cut, a sync, a rename,
+// a removal, a new directory). Nothing is called by default.
+void SetChangeHook(std::function<void()> hook);
 
 // The bytes the user may still write on the file system holding the path.
 Outcome<uint64_t> AvailableSpace(const std::string& path);
