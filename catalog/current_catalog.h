@@ -4,11 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace catalog {
 
 // The current catalog as a path without extension ("DATA\NAME"); empty: none chosen.
 inline std::string CurrentDataName;
+// A catalog's data file and index file: the current one's, or those of data_name.
+inline std::string DataPath(std::string_view data_name = CurrentDataName) {
+  return std::string(data_name) + ".DTA";
+}
+inline std::string IndexPath(std::string_view data_name = CurrentDataName) {
+  return std::string(data_name) + ".IND";
+}
 // Line 1 of VAULTIX.CFG: the tape software directory, the working directory of the run.
 inline std::string CmsDirectory;
 // The remembered answer of the three choice prompts; 0 at start.

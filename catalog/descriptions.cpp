@@ -1,7 +1,9 @@
 // The "Add Descriptions" command: each record of the current catalog in turn, its
 // answer written back in place at its own record number.
+#include <optional>
 #include <string>
 
+#include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
 #include "catalog/messages.h"
@@ -67,11 +69,14 @@ void AddDescriptions() {
   // Asked once more when the first choice gave none; none again returns to the menu.
   if (!SelectDataFile() && !SelectDataFile()) return;
   platform::ShowCursor();
+  // Each answer is written at once, into the file that another program's sort
+  // or logging pass would replace: the catalog stays this command's until it ends.
+  const std::optional<machine::dos::FileLock> lock = TakeCurrentCatalog();
+  if (!lock) return;
 
   DataFile data;
   IndexFile index;
-  if (data.Open(CurrentDataName + ".DTA") != machine::dos::Error::None ||
-      index.Open(CurrentDataName + ".IND") != machine::dos::Error::None) {
+  if (data.Open(DataPath()) != machine::dos::Error::None || index.Open(IndexPath()) != machine::dos::Error::None) {
     ShowError("Error - Can't locate VAULTIX database!");
     return;
   }

@@ -1,13 +1,21 @@
 // The "Log New Files" command: the catalog chosen, the tape's listing captured and
-// converted, the listing removed, the catalog sorted.
+// converted, the listing removed, the catalog sorted. The conversion and the sort
+// work on a copy of the catalog, which takes the catalog's place when the pass is
+// complete (data_file_exchange.h): a pass ended at any moment leaves the catalog as
+// it was or as the whole pass made it.
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
+#include "catalog/data_file_exchange.h"
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
 #include "catalog/record_file.h"
+#include "catalog/sort_catalog.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_driver.h"
 #include "catalog/writable_catalog.h"
@@ -31,22 +39,41 @@ bool ConfirmLogging() {
   return SearchChoice != 1;
 }
 
-void OpenForAppending(DataFile& data, const std::string& path) {
-  if (data.Open(path) != machine::dos::Error::None) {
-    data.Create(path);
-    return;
+// The work copy of the catalog: the data file's records, and the index file where
+// there is one (a missing one is made by the first title).
+template <typename File>
+void CopyIntoWorkFile(const std::string& path, const std::string& work_path, bool always) {
+  File original;
+  std::vector<uint8_t> records;
+  const bool exists = original.Open(path) == machine::dos::Error::None;
+  if (exists) {
+    records = original.ReadAll();
+    original.Close();
   }
-  data.SeekRecord(data.RecordCount());
+  if (!exists && !always) return;
+  File work;
+  work.CreateWorkFile(work_path);
+  work.WriteMany(records);
+  work.Close();
 }
 
-void ConvertIntoCatalog(ListingFile& listing) {
+void MakeWorkCopy() {
+  CopyIntoWorkFile<DataFile>(DataPath(), WorkDataPath(CurrentDataName), true);
+  CopyIntoWorkFile<IndexFile>(IndexPath(), WorkIndexPath(CurrentDataName), false);
+}
+
+void ConvertIntoWorkCopy(ListingFile& listing) {
+  MakeWorkCopy();
   DataFile data;
-  OpenForAppending(data, CurrentDataName + ".DTA");
+  if (data.Open(WorkDataPath(CurrentDataName)) != machine::dos::Error::None) {
+    FileFailure(machine::dos::Error::FileNotFound);
+  }
+  data.SeekRecord(data.RecordCount());
   platform::DrawPanel(10, 10, 60, 22, 4, 0, 4);
   platform::HideCursor();
   platform::PutText(11, 16, 14, 0, "                  Please Wait....");
   platform::PutText(11, 17, 14, 0, "                 Converting Data...");
-  const std::string index_path = CurrentDataName + ".IND";
+  const std::string index_path = WorkIndexPath(CurrentDataName);
   ConversionTarget target{data, index_path, current_volume,
                           [](uint16_t count, std::string_view name) {
                             platform::PutText(28, 20, 14, 0, "Total Files: " + std::to_string(count));
@@ -64,15 +91,24 @@ void RemoveListingDirectly() {
   if (interpreter) machine::RunChild(*interpreter, {"/CTAPE1.BAT"});
 }
 
-// The catalog can be written and no listing of an earlier run is left to be taken
-// for this tape's; otherwise the message is shown and the tape is not read.
-bool ReadyToLog() {
-  SetShareMode(2, 4);
+// The catalog this program's to change and writable, and no listing of an earlier
+// run left to be taken for this tape's; otherwise the message is shown, the tape is
+// not read and nothing is held.
+std::optional<machine::dos::FileLock> TakeCatalogToLog() {
+  SetCatalogShareMode();
+  MakeOwnDirectoryFor(CurrentDataName);
+  std::optional<machine::dos::FileLock> lock = TakeCurrentCatalog();
+  if (!lock) return std::nullopt;
   if (const std::optional<std::string> problem = CatalogWriteProblem(CurrentDataName)) {
     ShowError(*problem);
-    return false;
+    return std::nullopt;
   }
-  return RemoveEarlierListings();
+  if (!lock->held()) {
+    ShowError("Error - Can't create " + CatalogLockPath(CurrentDataName) + "!");
+    return std::nullopt;
+  }
+  if (!RemoveEarlierListings()) return std::nullopt;
+  return lock;
 }
 
 void RedrawBottomBox() {
@@ -88,29 +124,37 @@ void LogNewFiles() {
   platform::PutTextCentred(3, 15, 4, "Choose tape data file or type in new name");
   const bool chosen = SelectDataFile();
   platform::HideCursor();
-  if (!chosen) return;
-  if (!ConfirmLogging() || !ReadyToLog()) return;
+  if (!chosen || !ConfirmLogging()) return;
+  const std::optional<machine::dos::FileLock> work_files = TakeTapeWorkFiles();
+  if (!work_files) return;
+  const std::optional<machine::dos::FileLock> catalog = TakeCatalogToLog();
+  if (!catalog) return;
 
   platform::SetTextWindow(1, 1, 80, 25);
   platform::SetTextColour(0x00);
   platform::ClearScreen();
   platform::MoveCursor(22, 10);
-  if (!CaptureTapeListing()) return;
+  if (CaptureTapeListing() == CaptureEnd::kStopPass) return;
 
-  SetShareMode(2, 4);
+  SetCatalogShareMode();
   ListingFile listing;
   if (listing.Open(kListingFile) != machine::dos::Error::None) {
     ShowError("Error - Tape Backup program not found!");
     return;
   }
-  ConvertIntoCatalog(listing);
+  ConvertIntoWorkCopy(listing);
 
+  // Ended here through the hot key, the pass has changed nothing.
   WriteBatch(kRemovalBatch, ListingRemovalBatch());
   SwapRunBatch("temp3$$.$$$", 455, kRemovalBatch);
 
   platform::PutText(26, 12, 14, 0, "Sorting");
-  SetShareMode(2, 4);
-  SortCatalog();
+  SetCatalogShareMode();
+  // Sorted or not (a catalog of more names than the sort holds stays as logged),
+  // the work copy is the pass's catalog.
+  const std::string work_data = WorkDataPath(CurrentDataName);
+  if (SortDataFileInto(work_data, work_data) == SortOutcome::kNotFound) return;
+  CommitCatalogChange(CurrentDataName);
 
   platform::RestoreCapture(1);
   platform::SetTextWindow(1, 1, 80, 25);

@@ -24,6 +24,8 @@ namespace catalog {
 // DOS version always counts as 3 or later). All commands use access 2, sharing 4.
 void SetShareMode(uint8_t access, uint8_t sharing);
 uint8_t ShareMode();
+// The mode of the catalog commands.
+inline void SetCatalogShareMode() { SetShareMode(machine::dos::kReadWrite, machine::dos::kDenyNone); }
 
 // Ends the program with the run-time error report for a failed file operation.
 [[noreturn]] void FileFailure(machine::dos::Error error);

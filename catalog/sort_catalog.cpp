@@ -1,15 +1,20 @@
-// The "Sort Directory" command. The sorted records go to a new file that takes the
-// data file's place only when it is complete (data_file_exchange.h), so that an
-// interruption leaves the whole old catalog or the whole new one. The data file is
-// read once, whole, and the sorted records are written in blocks of many records.
+// The "Sort Directory" command and the sort of a logging pass. The sorted records go
+// to a work file that takes the data file's place only when it is complete
+// (data_file_exchange.h), so that an interruption leaves the whole old catalog or the
+// whole new one. The data file is read once, whole, and the sorted records are
+// written in blocks of many records.
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalog/sort_catalog.h"
+
+#include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
 #include "catalog/data_file_exchange.h"
@@ -26,6 +31,7 @@ namespace dos = machine::dos;
 namespace {
 
 constexpr std::string_view kLeftoverWorkFile = "VAULTIX.111";
+constexpr std::string_view kTooManyToSort = "Error - More than 25,999 files, too many to sort!";
 
 void Progress(int x, int y, std::string_view text) { platform::PutText(x, y, 14, 1, text); }
 
@@ -81,7 +87,7 @@ void ReadNames(const Records& records, SortTable& table) {
   Progress(13, 16, "Reading file into Sorting Array: ");
   for (uint32_t k = 0; k < records.Count(); ++k) {
     SetEntryName(table[k], records.Name(k));
-    SetEntryRecord(table[k], static_cast<uint16_t>(k));
+    SetEntryRecord(table[k], k);
     if (CountDue(k, records.Count())) ProgressCount(46, 16, k + 1);
   }
 }
@@ -96,7 +102,7 @@ bool SortNames(SortTable& table) {
     ProgressCount(30, 20, pass, 5);
     ProgressCount(30, 22, gap, 5);
   };
-  progress.pass_ended = [](uint16_t swaps) {
+  progress.pass_ended = [](uint32_t swaps) {
     ProgressCount(30, 21, swaps, 6);
   };
   return ShellSort(table, progress);
@@ -104,7 +110,7 @@ bool SortNames(SortTable& table) {
 
 void DropDuplicates(const Records& records, SortTable& table) {
   Progress(13, 19, "Removing Duplicate File");
-  MarkDuplicates(table, [&records](uint16_t record) { return records.HasDescription(record); });
+  MarkDuplicates(table, [&records](uint32_t record) { return records.HasDescription(record); });
 }
 
 void WriteSorted(const Records& records, const SortTable& table, std::string_view new_path) {
@@ -117,7 +123,7 @@ void WriteSorted(const Records& records, const SortTable& table, std::string_vie
     // The records are taken in the order of the names, all over the file's bytes:
     // asking for one some entries ahead lets it arrive while the others are copied.
     if (k + kFetchAhead < table.Count()) records.Prefetch(EntryRecord(table[k + kFetchAhead]));
-    const uint16_t record = EntryRecord(table[k]);
+    const uint32_t record = EntryRecord(table[k]);
     if (IsDropped(table[k]) || record >= records.Count()) continue;
     // The entry holds the record's own name, so the record goes back as it was read.
     block.Add(records.Bytes(record));
@@ -139,38 +145,50 @@ void LeaveEmptyWorkFile() {
 
 }  // namespace
 
-void SortCatalog() {
-  if (!EnsureDataFile()) return;
-  SetShareMode(2, 4);
+SortOutcome SortDataFileInto(std::string_view data_path, std::string_view work_path) {
   platform::DrawPanel(10, 15, 60, 25, 14, 1, 4);
   platform::SetTextColour(0x1E);
   platform::HideCursor();
 
-  const std::string data_path = CurrentDataName + ".DTA";
   DataFile data;
   if (data.Open(data_path) != dos::Error::None) {
-    ShowError("Error - " + CurrentDataName + ".DTA not found!");
-    return;
+    ShowError("Error - " + DataPath() + " not found!");
+    return SortOutcome::kNotFound;
   }
   const uint32_t count = data.RecordCount();
-  if (count > kSortCapacity) {
+  // A file past what a record number reaches holds more names than the sort takes,
+  // whatever it holds.
+  if (count > kMostSortEntries) {
     data.Close();
-    ShowError("Error - More than 25,999 files, too many to sort!");
-    return;
+    ShowError(kTooManyToSort);
+    return SortOutcome::kTooManyNames;
   }
   Progress(13, 16, "Allocating & Initializing Array");
   SortTable table(count);
   const Records records(data.ReadAll());
   ReadNames(records, table);
   data.Close();
+  if (DistinctNames(table) > kSortCapacity) {
+    ShowError(kTooManyToSort);
+    return SortOutcome::kTooManyNames;
+  }
 
-  if (!SortNames(table)) return;
+  if (!SortNames(table)) return SortOutcome::kNothingToSort;
 
   // Open again, as before the duplicate check: a catalog that went away stops here.
   Check(data.Open(data_path));
-  DropDuplicates(records, table);
-  WriteSorted(records, table, ExchangeFileFor(CurrentDataName));
   data.Close();
+  DropDuplicates(records, table);
+  WriteSorted(records, table, work_path);
+  return SortOutcome::kSorted;
+}
+
+void SortCatalog() {
+  if (!EnsureDataFile()) return;
+  const std::optional<dos::FileLock> lock = TakeCurrentCatalog();
+  if (!lock) return;
+  SetCatalogShareMode();
+  if (SortDataFileInto(DataPath(), WorkDataPath(CurrentDataName)) != SortOutcome::kSorted) return;
   ReplaceDataFile(CurrentDataName);
   LeaveEmptyWorkFile();
 }

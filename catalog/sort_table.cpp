@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
 #include <utility>
 
 #include "catalog/records.h"
@@ -11,8 +13,8 @@
 namespace catalog {
 namespace {
 
-constexpr uint64_t kRecordBits = 0xFFFF;
-constexpr int kLengthShift = 16;
+constexpr uint64_t kRecordBits = 0xFFFFFF;
+constexpr int kLengthShift = 24;
 
 std::size_t NameLength(const SortEntry& entry) { return entry.tail >> kLengthShift & 0xFF; }
 
@@ -54,7 +56,9 @@ void SetEntryName(SortEntry& entry, std::string_view name) {
   entry.tail = (BigEndian(characters, 8) & ~uint64_t{0xFFFFFFFF}) | uint64_t{length} << kLengthShift | (entry.tail & kRecordBits);
 }
 
-void SetEntryRecord(SortEntry& entry, uint16_t record) { entry.tail = (entry.tail & ~kRecordBits) | record; }
+void SetEntryRecord(SortEntry& entry, uint32_t record) {
+  entry.tail = (entry.tail & ~kRecordBits) | (record & kRecordBits);
+}
 
 std::string EntryName(const SortEntry& entry) {
   std::string name;
@@ -64,7 +68,7 @@ std::string EntryName(const SortEntry& entry) {
   return name;
 }
 
-uint16_t EntryRecord(const SortEntry& entry) { return static_cast<uint16_t>(entry.tail & kRecordBits); }
+uint32_t EntryRecord(const SortEntry& entry) { return static_cast<uint32_t>(entry.tail & kRecordBits); }
 
 int CompareNames(const SortEntry& a, const SortEntry& b) {
   if (Greater(a, b)) return 1;
@@ -100,25 +104,50 @@ bool ShellSort(SortTable& table, const SortProgress& progress) {
       ++pass;
       if (gap == 0) return false;
       swaps = RunPass(entries, table.Count(), gap);
-      if (progress.pass_ended) progress.pass_ended(static_cast<uint16_t>(swaps));
+      if (progress.pass_ended) progress.pass_ended(swaps);
     } while (swaps != 0);
     if (gap == 1) return true;
   }
 }
 
-void MarkDuplicates(SortTable& table, const std::function<bool(uint16_t record)>& has_description) {
-  for (uint32_t k = 0; k + 1 < table.Count(); ++k) {
-    if (!SameName(table[k], table[k + 1])) continue;
-    if (has_description(EntryRecord(table[k]))) {
-      SetEntryName(table[k + 1], kDeletedName);
-    } else {
-      SetEntryName(table[k], kDeletedName);
+void MarkDuplicates(SortTable& table, const std::function<bool(uint32_t record)>& has_description) {
+  uint32_t start = 0;
+  while (start < table.Count()) {
+    uint32_t end = start + 1;
+    while (end < table.Count() && SameName(table[start], table[end])) ++end;
+    uint32_t kept = end - 1;
+    for (uint32_t k = start; k < end; ++k) {
+      if (has_description(EntryRecord(table[k]))) {
+        kept = k;
+        break;
+      }
     }
+    for (uint32_t k = start; k < end; ++k) {
+      if (k != kept) SetEntryName(table[k], kDeletedName);
+    }
+    start = end;
   }
 }
 
 bool IsDropped(const SortEntry& entry) {
   return NameLength(entry) == 0 || SameName(entry, DeletedEntry());
+}
+
+uint32_t DistinctNames(const SortTable& table) {
+  struct NameHash {
+    std::size_t operator()(const SortEntry& e) const {
+      return std::hash<uint64_t>()(e.head * 0x9E3779B97F4A7C15u ^ (e.tail & ~kRecordBits));
+    }
+  };
+  struct SameNameAs {
+    bool operator()(const SortEntry& a, const SortEntry& b) const { return SameName(a, b); }
+  };
+  std::unordered_set<SortEntry, NameHash, SameNameAs> names;
+  names.reserve(table.Count());
+  for (uint32_t k = 0; k < table.Count(); ++k) {
+    if (!IsDropped(table[k])) names.insert(table[k]);
+  }
+  return static_cast<uint32_t>(names.size());
 }
 
 }  // namespace catalog

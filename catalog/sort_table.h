@@ -5,7 +5,7 @@
 // An entry holds its name as two numbers that order as the names do, so that a
 // comparison is two number comparisons and an exchange moves 16 aligned bytes: `head`
 // is characters 1-8 big-endian; `tail` holds characters 9-12 big-endian in its top
-// 32 bits, the length in bits 16-23 and the record number in the low 16 bits, which
+// 32 bits, the length in bits 24-31 and the record number in the low 24 bits, which
 // take no part in the order. Characters past the length are zero, so a name that is
 // a prefix of another comes first.
 #pragma once
@@ -18,7 +18,10 @@
 
 namespace catalog {
 
+// The most names a sorted catalog holds. The table itself may hold more entries (a
+// catalog with a tape logged twice), as many as a record number reaches.
 constexpr uint32_t kSortCapacity = 25999;
+constexpr uint32_t kMostSortEntries = 0xFFFFFF;
 
 struct SortEntry {
   uint64_t head = 0;
@@ -26,9 +29,9 @@ struct SortEntry {
 };
 
 void SetEntryName(SortEntry& entry, std::string_view name);  // cut to 12 characters
-void SetEntryRecord(SortEntry& entry, uint16_t record);
+void SetEntryRecord(SortEntry& entry, uint32_t record);  // below kMostSortEntries
 std::string EntryName(const SortEntry& entry);
-uint16_t EntryRecord(const SortEntry& entry);
+uint32_t EntryRecord(const SortEntry& entry);
 // Character by character as unsigned bytes; a prefix comes first.
 int CompareNames(const SortEntry& a, const SortEntry& b);
 
@@ -45,7 +48,7 @@ class SortTable {
 
 struct SortProgress {
   std::function<void(uint16_t pass, uint32_t gap)> pass_started;
-  std::function<void(uint16_t swaps)> pass_ended;
+  std::function<void(uint32_t swaps)> pass_ended;
 };
 
 // Halves the gap from the count, repeating each gap's pass until it exchanges
@@ -54,11 +57,15 @@ struct SortProgress {
 // (0 or 1 entry): nothing to sort, the table untouched.
 bool ShellSort(SortTable& table, const SortProgress& progress = {});
 
-// For each pair of equal neighbours k, k + 1 in order: k + 1 is marked when the
-// record of k has a description, else k is marked. Marks take part in the later
-// comparisons.
-void MarkDuplicates(SortTable& table, const std::function<bool(uint16_t record)>& has_description);
+// For each run of equal names in a sorted table, all but one entry are marked: the
+// one kept is the first of the run whose record has a description, or the run's last
+// when none has one.
+void MarkDuplicates(SortTable& table, const std::function<bool(uint32_t record)>& has_description);
 
 bool IsDropped(const SortEntry& entry);  // marked or empty
+
+// The names of the table once sorted and rid of its duplicates: the distinct names
+// of the entries that are not dropped. The table may be in any order.
+uint32_t DistinctNames(const SortTable& table);
 
 }  // namespace catalog

@@ -58,7 +58,7 @@ void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_vi
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
 }
 
-bool CaptureTapeListing() {
+CaptureEnd CaptureTapeListing() {
   QueueOneEnter();
   WriteBatch(kBatchFile, WholeTapeSearchBatch());
   SwapRunBatch("temp2$$.$$$", 640, kBatchFile);
@@ -66,7 +66,7 @@ bool CaptureTapeListing() {
   const VolumeCount volumes = CountVolumeTitles(kSearchOutput);
   if (!volumes.opened) {
     ShowError("Error - No tape found!");
-    return true;
+    return CaptureEnd::kConvertListing;
   }
   // The tape program's notes say which volumes were damaged or skipped, or why none
   // was read; without notes and volumes it was not there to write any.
@@ -74,23 +74,23 @@ bool CaptureTapeListing() {
   if (notes.count > 0) ShowTapeNotes(notes, volumes.count);
   if (notes.count > 0 && volumes.count == 0) {
     machine::dos::IgnoreError(machine::dos::Delete(kSearchOutput));
-    return false;
+    return CaptureEnd::kStopPass;
   }
   if (CreateBatch(kBatchFile, PerVolumeListingBatch(volumes.count)) != machine::dos::Error::None) {
     ShowError("Error - 1");
-    return true;
+    return CaptureEnd::kConvertListing;
   }
   SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
 
   // A volume's listing that could not be added (the disk full) leaves its title out;
   // the batch goes on, so only the count tells.
   const VolumeCount listed = CountVolumeTitles(kListingFile);
-  if (!listed.opened || listed.count >= volumes.count) return true;
+  if (!listed.opened || listed.count >= volumes.count) return CaptureEnd::kConvertListing;
   for (const std::string_view work_file : {kListingFile, kSearchOutput}) {
     machine::dos::IgnoreError(machine::dos::Delete(work_file));
   }
   ShowError("Error - Not every volume could be listed!");
-  return false;
+  return CaptureEnd::kStopPass;
 }
 
 }  // namespace catalog

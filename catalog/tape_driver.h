@@ -14,10 +14,15 @@ constexpr std::string_view kListingFile = "TAPEDIR.TXT";
 // the message shown, when one of them stays.
 bool RemoveEarlierListings();
 
-// Leaves the listings in TAPEDIR.TXT, or shows an error message. False, with the
-// message shown and the listing deleted, when it lacks a volume the tape holds.
-// Ends the program when a run was ended through the hot key.
-bool CaptureTapeListing();
+// What the pass does once the capture is over. kConvertListing also follows the
+// messages "Error - No tape found!" and "Error - 1": the conversion then finds no
+// listing, or one left by an earlier run, and says so. kStopPass follows a listing
+// deleted because it lacks a volume the tape holds, its message shown.
+enum class CaptureEnd { kConvertListing, kStopPass };
+
+// Leaves the listings in TAPEDIR.TXT, or shows an error message. Ends the program
+// when a run was ended through the hot key.
+CaptureEnd CaptureTapeListing();
 
 // Exactly one Enter waiting in the BIOS keyboard buffer, what was there discarded.
 void QueueOneEnter();

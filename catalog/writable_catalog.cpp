@@ -1,5 +1,6 @@
 #include "catalog/writable_catalog.h"
 
+#include "catalog/current_catalog.h"
 #include "catalog/record_file.h"
 #include "machine/dos/files.h"
 
@@ -40,20 +41,21 @@ std::optional<std::string> FileProblem(const std::string& path) {
     return std::nullopt;
   }
   if (!IsMissing(opened.error)) return "Error - Can't open " + path + "!";
-  dos::Error created = CreateAndRemove(path);
-  if (IsMissing(created) && IsOwnDirectory(DirectoryOf(path)) &&
-      dos::MakeDirectory(kOwnDirectory) == dos::Error::None) {
-    created = CreateAndRemove(path);
-  }
-  if (created != dos::Error::None) return "Error - Can't create " + path + "!";
+  if (CreateAndRemove(path) != dos::Error::None) return "Error - Can't create " + path + "!";
   return std::nullopt;
 }
 
 }  // namespace
 
+void MakeOwnDirectoryFor(std::string_view data_name) {
+  const std::string directory = DirectoryOf(data_name);
+  if (!IsOwnDirectory(directory) || dos::Attributes(kOwnDirectory).ok()) return;
+  dos::IgnoreError(dos::MakeDirectory(kOwnDirectory));
+}
+
 std::optional<std::string> CatalogWriteProblem(std::string_view data_name) {
-  for (const char* extension : {".DTA", ".IND"}) {
-    if (std::optional<std::string> problem = FileProblem(std::string(data_name) + extension)) return problem;
+  for (const std::string& path : {DataPath(data_name), IndexPath(data_name)}) {
+    if (std::optional<std::string> problem = FileProblem(path)) return problem;
   }
   return std::nullopt;
 }

@@ -62,14 +62,54 @@ TEST_F(SortCatalogTest, OrdersByNameAndKeepsOneOfEachName) {
   EXPECT_EQ(machine::headless::AttributeAt(13, 19), 0x1E);
 }
 
-TEST_F(SortCatalogTest, ThreeEqualNamesFirstDescribedKeepsFirstAndThird) {
+TEST_F(SortCatalogTest, ThreeEqualNamesKeepOnlyTheFirstDescribed) {
   const std::string first = Record("SAME.TXT ", 1, "described", 0);
   const std::string second = Record("SAME.TXT ", 2, "", 0);
   const std::string third = Record("SAME.TXT ", 3, "", 0);
   // Already in order, so no pass exchanges them.
   Catalog(Join({first, second, third}));
   SortCatalog();
-  EXPECT_EQ(CatalogNow(), Join({first, third}));
+  EXPECT_EQ(CatalogNow(), first);
+}
+
+// The limit counts the names a sort would leave, not the records the file holds:
+// a catalog whose names fit is always sortable.
+TEST_F(SortCatalogTest, TheLimitCountsTheNamesThatWouldRemain) {
+  struct Case {
+    const char* what;
+    uint32_t names;
+    uint32_t copies;  // records of each name
+    uint32_t marked;  // records named DELETEDFILE besides
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"a tape of 24,000 names logged twice", 24000, 2, 0, true},
+      {"25,999 names and 3,000 marked records", kSortCapacity, 1, 3000, true},
+      {"26,000 names", kSortCapacity + 1, 1, 0, false},
+  };
+  const auto name = [](uint32_t k) { return "N" + std::to_string(100000 + k) + ".X "; };
+  for (const Case& c : cases) {
+    std::string records;
+    records.reserve(std::size_t{c.names * c.copies + c.marked} * kCatalogRecordSize);
+    for (uint32_t copy = 0; copy < c.copies; ++copy) {
+      for (uint32_t k = 0; k < c.names; ++k) records += Record(name(c.names - 1 - k), static_cast<int32_t>(copy), "", 0);
+    }
+    for (uint32_t k = 0; k < c.marked; ++k) records += Record(std::string(kDeletedName), 0, "", 0);
+    Catalog(records);
+    if (!c.sorted) machine::headless::QueueKey(machine::key::kEnter);
+    SortCatalog();
+    EXPECT_EQ(machine::headless::PendingKeys(), 0u) << c.what << ": the message shown only when refused";
+    const std::string now = CatalogNow();
+    if (!c.sorted) {
+      EXPECT_TRUE(now == records) << c.what << ": left as it was";
+      continue;
+    }
+    ASSERT_EQ(now.size(), std::size_t{c.names} * kCatalogRecordSize) << c.what;
+    for (uint32_t k = 0; k < c.names; ++k) {
+      ASSERT_EQ(now.substr(std::size_t{k} * kCatalogRecordSize, 13), Record(name(k), 0, "", 0).substr(0, 13))
+          << c.what << ": one record of each name, in order";
+    }
+  }
 }
 
 TEST_F(SortCatalogTest, SortedCatalogIsRewrittenByteForByte) {

@@ -17,7 +17,7 @@ SortTable TableOf(const std::vector<std::string>& names) {
   SortTable table(static_cast<uint32_t>(names.size()));
   for (uint32_t k = 0; k < names.size(); ++k) {
     SetEntryName(table[k], names[k]);
-    SetEntryRecord(table[k], static_cast<uint16_t>(k));
+    SetEntryRecord(table[k], k);
   }
   return table;
 }
@@ -30,14 +30,14 @@ std::vector<std::string> NamesOf(const SortTable& table) {
 
 struct Figures {
   std::vector<std::pair<uint16_t, uint32_t>> passes;  // pass number, gap
-  std::vector<uint16_t> swaps;
+  std::vector<uint32_t> swaps;
 };
 
 Figures SortRecording(SortTable& table, bool& sorted) {
   Figures figures;
   SortProgress progress;
   progress.pass_started = [&](uint16_t pass, uint32_t gap) { figures.passes.emplace_back(pass, gap); };
-  progress.pass_ended = [&](uint16_t swaps) { figures.swaps.push_back(swaps); };
+  progress.pass_ended = [&](uint32_t swaps) { figures.swaps.push_back(swaps); };
   sorted = ShellSort(table, progress);
   return figures;
 }
@@ -89,7 +89,7 @@ TEST(SortNames, PassSequenceRepeatsAGapUntilItSwapsNothing) {
   EXPECT_TRUE(sorted);
   const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 2}, {2, 2}, {3, 1}, {4, 1}};
   EXPECT_EQ(figures.passes, passes);
-  EXPECT_EQ(figures.swaps, (std::vector<uint16_t>{2, 0, 2, 0}));
+  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{2, 0, 2, 0}));
   EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A ", "B ", "C ", "D "}));
 }
 
@@ -101,7 +101,7 @@ TEST(SortNames, SortedInputTakesOnePassPerGap) {
   const Figures figures = SortRecording(table, sorted);
   const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 5}, {2, 2}, {3, 1}};
   EXPECT_EQ(figures.passes, passes);
-  EXPECT_EQ(figures.swaps, (std::vector<uint16_t>{0, 0, 0}));
+  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{0, 0, 0}));
   EXPECT_EQ(NamesOf(table), names);
 }
 
@@ -109,9 +109,9 @@ TEST(SortNames, SortedInputTakesOnePassPerGap) {
 TEST(SortNames, EqualNamesEndInTheOrderThePassesLeaveThem) {
   SortTable table = TableOf({"B", "A", "B", "A ", "A", "B", "A"});
   ShellSort(table);
-  std::vector<uint16_t> records;
+  std::vector<uint32_t> records;
   for (uint32_t k = 0; k < table.Count(); ++k) records.push_back(EntryRecord(table[k]));
-  EXPECT_EQ(records, (std::vector<uint16_t>{6, 1, 4, 3, 2, 5, 0}));
+  EXPECT_EQ(records, (std::vector<uint32_t>{6, 1, 4, 3, 2, 5, 0}));
   EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A", "A", "A", "A ", "B", "B", "B"}));
 }
 
@@ -126,18 +126,19 @@ TEST(SortNames, LargeShuffledTableComesOutOrdered) {
   ShellSort(table);
   const std::vector<std::string> out = NamesOf(table);
   EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
-  std::multiset<uint16_t> records;
+  std::multiset<uint32_t> records;
   for (uint32_t k = 0; k < table.Count(); ++k) records.insert(EntryRecord(table[k]));
   EXPECT_EQ(records.size(), kSortCapacity);
   EXPECT_EQ(*records.rbegin(), kSortCapacity - 1);
-  EXPECT_EQ(std::set<uint16_t>(records.begin(), records.end()).size(), kSortCapacity);
+  EXPECT_EQ(std::set<uint32_t>(records.begin(), records.end()).size(), kSortCapacity);
 }
 
-TEST(DuplicateRule, SurvivorsByDescription) {
+// Of each run of equal names one record stays: the first described, else the last.
+TEST(DuplicateRule, OneSurvivorOfEachRun) {
   struct Case {
     const char* what;
     std::vector<std::string> names;     // already in order
-    std::set<uint16_t> described;       // records with a description
+    std::set<uint32_t> described;       // records with a description
     std::vector<std::string> expected;  // names after marking
   };
   const std::string D(kDeletedName);
@@ -145,16 +146,42 @@ TEST(DuplicateRule, SurvivorsByDescription) {
       {"two, no description: the second survives", {"A ", "A "}, {}, {D, "A "}},
       {"two, first described: the first survives", {"A ", "A "}, {0}, {"A ", D}},
       {"two, second described only: still the second", {"A ", "A "}, {1}, {D, "A "}},
-      {"three, first described: first and third stay", {"A ", "A ", "A "}, {0}, {"A ", D, "A "}},
+      {"three, first described: the first alone", {"A ", "A ", "A "}, {0}, {"A ", D, D}},
       {"three, none described: the last survives", {"A ", "A ", "A "}, {}, {D, D, "A "}},
+      {"three, middle described", {"A ", "A ", "A "}, {1}, {D, "A ", D}},
+      {"three, last described", {"A ", "A ", "A "}, {2}, {D, D, "A "}},
+      {"four, second and third described: the second", {"A ", "A ", "A ", "A "}, {1, 2}, {D, "A ", D, D}},
+      {"four, all described: the first", {"A ", "A ", "A ", "A "}, {0, 1, 2, 3}, {"A ", D, D, D}},
+      {"runs side by side, each its own", {"A ", "A ", "A ", "B ", "B ", "B ", "C "}, {1, 3},
+       {D, "A ", D, "B ", D, D, "C "}},
       {"trailing blank makes a different name", {"A", "A "}, {}, {"A", "A "}},
       {"distinct names untouched", {"A ", "B ", "C "}, {}, {"A ", "B ", "C "}},
   };
   for (const Case& c : cases) {
     SortTable table = TableOf(c.names);
-    MarkDuplicates(table, [&](uint16_t record) { return c.described.count(record) > 0; });
+    MarkDuplicates(table, [&](uint32_t record) { return c.described.count(record) > 0; });
     EXPECT_EQ(NamesOf(table), c.expected) << c.what;
   }
+}
+
+// What the limit counts: the names a sort would leave, in any order.
+TEST(DuplicateRule, DistinctNamesLeaveOutRepeatsAndDroppedEntries) {
+  const std::string D(kDeletedName);
+  EXPECT_EQ(DistinctNames(TableOf({})), 0u);
+  EXPECT_EQ(DistinctNames(TableOf({"B ", "A ", "B ", "A", D, "", "A ", D})), 3u);
+}
+
+// Record numbers past 16 bits, for a file that holds a tape logged twice.
+TEST(DuplicateRule, RecordNumbersBeyond65535TakeNoPartInTheName) {
+  SortEntry a, b;
+  SetEntryName(a, "SAME.TXT ");
+  SetEntryName(b, "SAME.TXT ");
+  SetEntryRecord(a, 70000);
+  SetEntryRecord(b, kMostSortEntries);
+  EXPECT_EQ(EntryRecord(a), 70000u);
+  EXPECT_EQ(EntryRecord(b), kMostSortEntries);
+  EXPECT_EQ(CompareNames(a, b), 0);
+  EXPECT_EQ(EntryName(b), "SAME.TXT ");
 }
 
 TEST(DuplicateRule, DroppedEntries) {
