@@ -93,6 +93,11 @@ Outcome<std::string> AbsolutePath(std::string_view path); // "C:\DIR\NAME" in up
 // create would make it (a device: the same device); nothing when either cannot be
 // resolved.
 std::optional<bool> SameEntry(std::string_view a, std::string_view b);
+// Whether a path to a directory goes through a name that another entry of the same
+// directory contends for (two spellings of one name, "tape" and "TAPE", or two long
+// names whose aliases came out alike): saved, such a path could come to name the
+// other entry. PathNotFound when the directory is not there.
+Outcome<bool> NamesDirectoryThroughContestedName(std::string_view dos_path);
 Outcome<int64_t> FreeSpace(char drive);                   // capped at 2,147,483,647
 
 // Directory search (INT 21h 4Eh/4Fh). The search state is the value itself.

@@ -5,6 +5,7 @@
 #include "machine/dos/files.h"
 #include "machine/dos/host_fs.h"
 #include "machine/dos/names.h"
+#include "machine/dos/short_alias.h"
 
 namespace machine::dos {
 namespace detail {
@@ -202,6 +203,43 @@ std::optional<bool> SameEntry(std::string_view a, std::string_view b) {
   if (!first.value.exists() || !second.value.exists()) return false;
   const std::optional<host::EntryIdentity> one = host::IdentityOf(first.value.host_path);
   return one && one == host::IdentityOf(second.value.host_path);
+}
+
+namespace {
+
+// An entry shown under an alias that another entry, of another host stem, has or
+// had first call on: which of the two shows under it depends on both.
+bool HasRival(const std::string& host_directory, const std::string& host_name) {
+  const std::optional<std::string> shown = detail::DosNameOf(host_directory, host_name);
+  if (!shown || (IsPlainShortName(host_name) && *shown == UpperAscii(host_name))) return false;
+  const Outcome<std::shared_ptr<const detail::DirectoryNames>> listed = detail::NamesOf(host_directory);
+  if (!listed.ok()) return false;
+  const std::string first_choice = FirstAliasStem(host_name);
+  const std::string_view stem = SplitHostName(host_name).stem;
+  for (const std::string& other : listed.value->host_names) {
+    const std::string_view other_stem = SplitHostName(other).stem;
+    if (other_stem == stem) continue;
+    const bool plain_holder = IsPlainShortName(other) && UpperAscii(other_stem) == first_choice;
+    if (plain_holder || FirstAliasStem(other) == first_choice) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Outcome<bool> NamesDirectoryThroughContestedName(std::string_view dos_path) {
+  detail::Location location;
+  Outcome<detail::DriveState*> started = detail::StartOf(dos_path, location);
+  if (!started.ok()) return started.error;
+  const detail::DriveState& drive = *started.value;
+  std::optional<host::DirectoryStamp> stamp;
+  bool contested = false;
+  for (std::string_view component : detail::SplitComponents(dos_path)) {
+    const std::string directory = detail::HostPathBelow(drive, location.names);
+    if (!detail::StepInto(drive, location.names, component, stamp)) return Error::PathNotFound;
+    if (component != "." && component != "..") contested = contested || HasRival(directory, location.names.back());
+  }
+  return contested;
 }
 
 Outcome<std::string> DosPathOf(std::string_view host_path) {

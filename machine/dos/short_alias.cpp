@@ -260,6 +260,12 @@ HostNameParts SplitHostName(std::string_view name) {
 
 std::string_view DosStem(std::string_view dos_name) { return dos_name.substr(0, dos_name.find('.')); }
 
+std::string FirstAliasStem(std::string_view name) {
+  const AliasParts parts = PartsOf(name);
+  const NameKey stem = AliasStem(parts, 0, parts.hash);
+  return std::string(stem.data(), strnlen(stem.data(), stem.size()));
+}
+
 std::vector<ShortNameSlot> ShortNameSlotsOfDirectory(std::span<const std::string_view> names) {
   std::vector<ShortNameSlot> short_names(names.size());  // all NULs until settled
   Claims claims(short_names);

@@ -42,6 +42,11 @@ HostNameParts SplitHostName(std::string_view name);
 // The part of a DOS name before its dot.
 std::string_view DosStem(std::string_view dos_name);
 
+// The first alias stem of a host name's series: its alias stem when no other name
+// of its directory contends for it. Two names with one first alias stem and
+// different host stems contend: which of them has it depends on both.
+std::string FirstAliasStem(std::string_view name);
+
 // A short name in twelve bytes ("NAME.EXT" at most), padded with NULs.
 using ShortNameSlot = std::array<char, 12>;
 std::string_view NameIn(const ShortNameSlot& slot);

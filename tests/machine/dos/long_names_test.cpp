@@ -111,6 +111,33 @@ TEST_F(LongNames, AnAliasKeepsItsEntryWhateverComesOrGoesBesideIt) {
   EXPECT_EQ(HostPath(report).value, Host("Annual report 2024.txt"));
 }
 
+// "Tape software 4" and "Tape software 141" would have one alias: whichever shows
+// under it depends on the other, so a saved path through either could come to name
+// the other. Two spellings of a plain name are no contest: an upper-case one always
+// shows under its name, another only while no upper-case one is there.
+TEST_F(LongNames, APathThroughAContestedAliasIsToldApart) {
+  MakeDirectories("Tape software 4/CMS");
+  MakeDirectories("Tape software 141/CMS");
+  MakeDirectories("Tape software B/CMS");
+  MakeDirectories("tape/CMS");
+  MakeDirectories("Tape/CMS");
+  const std::pair<std::string, bool> cases[] = {
+      {"\\TAP~C7B6\\CMS", false},
+      {"\\TAP~8619\\CMS", true},
+      {"\\TAP~861A", true},
+      {"TAPE\\CMS", false},
+      {"\\TAP~C7B6\\CMS\\..\\..\\TAP~861A", true},
+  };
+  for (const auto& [path, contested] : cases) {
+    const Outcome<bool> told = NamesDirectoryThroughContestedName(path);
+    ASSERT_TRUE(told.ok()) << path;
+    EXPECT_EQ(told.value, contested) << path;
+  }
+  ASSERT_EQ(ChangeDirectory("\\TAP~861A"), Error::None);
+  EXPECT_FALSE(NamesDirectoryThroughContestedName("CMS").value);  // only the names it gives count
+  EXPECT_EQ(NamesDirectoryThroughContestedName("\\NOSUCH").error, Error::PathNotFound);
+}
+
 // A directory quiet for an hour is listed once and kept; each change made here must
 // be seen even if the directory's time were the same as before.
 TEST_F(LongNames, ChangesMadeHereAreSeenAtOnceInAKeptListing) {
