@@ -1,7 +1,6 @@
 #include "shell/exit_cleanup.h"
 
 #include "catalog/current_catalog.h"
-#include "catalog/tape_batches.h"
 #include "machine/console/clock.h"
 #include "machine/console/session.h"
 #include "machine/console/video.h"
@@ -16,6 +15,11 @@ namespace shell {
 namespace {
 
 constexpr char kBatchName[] = "TAPEIT.BAT";
+// The export texts, named from the working directory: the tape software directory
+// the program entered at start, which the batch runs in. Its DOS name may have come
+// to mean another directory by now (a long-named directory renamed or replaced),
+// and a name built from it could also be mangled by DEL (a "%", a blank).
+constexpr char kExportTexts[] = "DATA\\*.TXT";
 
 bool AnyEntryMatches(const std::string& pattern) {
   machine::dos::FindData found;
@@ -60,27 +64,13 @@ std::string DataDirectoryPattern(const std::string& cms_directory, const std::st
   return cms_directory + separator + "DATA\\" + pattern;
 }
 
-CleanupBatch PlanCleanupBatch(const std::string& cms_directory) {
-  CleanupBatch batch{{"@ECHO OFF"}, {}};
+std::vector<std::string> CleanupBatchLines() {
+  std::vector<std::string> lines{"@ECHO OFF"};
   for (const char* work_file : {"VAULTIX.111", "VAULTIX.TXT", "TAPESCH.TXT", "TAPETMP.BAT"}) {
-    if (AnyEntryMatches(work_file)) batch.lines.push_back(std::string("DEL ") + work_file);
+    if (AnyEntryMatches(work_file)) lines.push_back(std::string("DEL ") + work_file);
   }
-  const std::string export_texts = DataDirectoryPattern(cms_directory, "*.TXT");
-  if (AnyEntryMatches(export_texts)) {
-    // Written as it is, such a name would make DEL take other words for files.
-    if (auto line = catalog::BatchLineNaming("DEL", export_texts)) {
-      batch.lines.push_back(std::move(*line));
-    } else {
-      batch.kept.push_back("DATA\\*.TXT");
-    }
-  }
-  return batch;
-}
-
-std::string KeptFilesMessage(const std::vector<std::string>& kept) {
-  std::string names;
-  for (const std::string& name : kept) names += (names.empty() ? "" : ", ") + name;
-  return "Error - Work files " + names + " not deleted!";
+  if (AnyEntryMatches(kExportTexts)) lines.push_back(std::string("DEL ") + kExportTexts);
+  return lines;
 }
 
 void ExitCleanup() {
@@ -89,8 +79,7 @@ void ExitCleanup() {
   platform::WriteLine("Vaultix v2.1");
   platform::WriteLine("Last Revision: 7/18/93");
   platform::WriteLine();
-  const CleanupBatch batch = PlanCleanupBatch(catalog::CmsDirectory);
-  WriteCleanupBatch(batch.lines);
+  WriteCleanupBatch(CleanupBatchLines());
   platform::SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, kBatchName);
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
   machine::Delay(500);
@@ -98,17 +87,11 @@ void ExitCleanup() {
   platform::SetTextColour(14);
   platform::ClearScreen();
   platform::WriteLine();
-  if (AnyEntryMatches(DataDirectoryPattern(catalog::CmsDirectory, "*.DBF"))) {
+  if (AnyEntryMatches("DATA\\*.DBF")) {
     const std::string notice =
         "You have a .DBF file(s) in " + UpperCaseLetters(DataDirectoryPattern(catalog::CmsDirectory, ""));
     // The pattern helper ends in "DATA\"; the notice names the directory itself.
     platform::PutText(1, 10, 15, 0, notice.substr(0, notice.size() - 1));
-  }
-  if (!batch.kept.empty()) {
-    const std::string message = KeptFilesMessage(batch.kept);
-    platform::PopMessage(20, 24, 15, 4, message);
-    // Once the key is pressed it stays on the last screen, for after the program.
-    platform::PutText(20, 24, 15, 4, message);
   }
   machine::EndProgram(0);
 }

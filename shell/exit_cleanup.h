@@ -11,17 +11,10 @@ namespace shell {
 // backslash; with no directory configured, the DATA directory of the working one.
 std::string DataDirectoryPattern(const std::string& cms_directory, const std::string& pattern);
 
-// TAPEIT.BAT for the work files present now: its lines, and the files that stay
-// because no batch line can name them safely (the export texts, when the
-// directory's name holds a character DOS refuses).
-struct CleanupBatch {
-  std::vector<std::string> lines;
-  std::vector<std::string> kept;
-};
-CleanupBatch PlanCleanupBatch(const std::string& cms_directory);
-
-// The notice on row 24 about files that stay.
-std::string KeptFilesMessage(const std::vector<std::string>& kept);
+// The lines of TAPEIT.BAT for the work files present now. The batch runs in the
+// working directory and names every file from there ("DEL DATA\*.TXT" for the
+// export texts), so it deletes in the directory the program entered at start.
+std::vector<std::string> CleanupBatchLines();
 
 [[noreturn]] void ExitCleanup();
 

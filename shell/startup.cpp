@@ -3,6 +3,7 @@
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
+#include "machine/dos/files.h"
 #include "machine/printer/printer.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -17,6 +18,18 @@ void PrepareBackground() {
   // Ctrl-Break never ends the program: the console delivers it as a key.
   platform::ShadeRegion(1, 2, 80, 24, 9, 0, 219);
   platform::HideCursor();
+}
+
+// A tape software directory reached through an alias that another entry of its
+// directory contends for could be the other one at the next start: the program
+// would log, sort and clean up there. It is refused as a directory DOS cannot
+// reach, after a word on how to make it safe.
+void RefuseContestedDirectory(const std::string& directory) {
+  const machine::dos::Outcome<bool> contested = machine::dos::NamesDirectoryThroughContestedName(directory);
+  if (!contested.ok() || !contested.value) return;
+  platform::PopMessage(10, 24, 15, 4, "Error - The CMS directory's alias can change, give it a DOS name!");
+  platform::ShowCursor();
+  machine::RuntimeError(machine::dos::Number(machine::dos::Error::PathNotFound));
 }
 
 [[noreturn]] void RunOneLoggingPass() {
@@ -49,6 +62,7 @@ void RunCatalogProgram(const std::vector<std::string>& arguments) {
   platform::ClearScreen();
 
   catalog::CmsDirectory = ReadCmsDirectory();
+  RefuseContestedDirectory(catalog::CmsDirectory);
   EnterCmsDirectory(catalog::CmsDirectory);
 
   PrepareBackground();

@@ -34,17 +34,14 @@ TEST(CleanupBatchLines, HasOneDeleteLinePerWorkFilePresentInTableOrder) {
       {{}, {"@ECHO OFF"}},
       {{"VAULTIX.111"}, {"@ECHO OFF", "DEL VAULTIX.111"}},
       {{"TAPETMP.BAT", "VAULTIX.TXT"}, {"@ECHO OFF", "DEL VAULTIX.TXT", "DEL TAPETMP.BAT"}},
-      {{"TAPESCH.TXT", "cms/DATA/TAPES.TXT"},
-       {"@ECHO OFF", "DEL TAPESCH.TXT", "DEL c:\\cms\\DATA\\*.TXT"}},
-      {{"cms/DATA/TAPES.DBF", "TAPECAT.TXT"}, {"@ECHO OFF"}},
+      {{"TAPESCH.TXT", "DATA/TAPES.TXT"}, {"@ECHO OFF", "DEL TAPESCH.TXT", "DEL DATA\\*.TXT"}},
+      {{"DATA/TAPES.DBF", "TAPECAT.TXT"}, {"@ECHO OFF"}},
   };
   for (const BatchCase& c : cases) {
     test_support::DosSandbox sandbox;
-    std::filesystem::create_directories(sandbox.Host("cms/DATA"));
+    std::filesystem::create_directories(sandbox.Host("DATA"));
     for (const std::string& file : c.present) sandbox.WriteFile(file, "x");
-    const shell::CleanupBatch batch = shell::PlanCleanupBatch("c:\\cms");
-    EXPECT_EQ(batch.lines, c.expected) << c.present.size();
-    EXPECT_TRUE(batch.kept.empty());
+    EXPECT_EQ(shell::CleanupBatchLines(), c.expected) << c.present.size();
   }
 }
 
@@ -63,7 +60,7 @@ TEST(ExitCleanup, RunsTheBatchThenReportsDbfFilesAndEndsWithCodeZero) {
   }
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(sandbox.ReadFile("TAPEIT.BAT"),
-            "@ECHO OFF\r\nDEL VAULTIX.111\r\nDEL TAPETMP.BAT\r\nDEL c:\\DATA\\*.TXT\r\n");
+            "@ECHO OFF\r\nDEL VAULTIX.111\r\nDEL TAPETMP.BAT\r\nDEL DATA\\*.TXT\r\n");
   EXPECT_FALSE(std::filesystem::exists(sandbox.Host("VAULTIX.111")));
   EXPECT_FALSE(std::filesystem::exists(sandbox.Host("TAPETMP.BAT")));
   EXPECT_FALSE(std::filesystem::exists(sandbox.Host("DATA/TAPES.TXT")));
@@ -84,71 +81,53 @@ std::map<std::string, std::string> Tree(const test_support::DosSandbox& sandbox)
   return files;
 }
 
-// The whole exit, batch run by the built COMMAND.COM, with CMS directories whose
-// names a batch line mangles when written as they are: a "%" read as a variable, a
-// blank splitting DEL's parameter, a line longer than DOS reads. Next to each lies
-// the directory the mangled line would reach. Only the work files and the export
-// texts of the catalog's own DATA directory may go.
+// The whole exit, batch run by the built COMMAND.COM, in CMS directories that a
+// name built from VAULTIX.CFG would miss: a "%" read as a variable, a line longer
+// than DOS reads, and a long-named directory given by its alias, beside which
+// others of the same first letters appear while the program runs (an alias made
+// from the names beside it would then lead to one of them). Only the work files
+// and the export texts of the directory entered at start may go.
 TEST(ExitCleanup, DeletesOnlyTheExportTextsOfItsOwnDataDirectory) {
-  std::string deep = "c:";
   std::string deep_host;
-  for (int i = 0; i < 14; ++i) {
-    deep += "\\DIRECTRY";
-    deep_host += "DIRECTRY/";
-  }
+  for (int i = 0; i < 14; ++i) deep_host += "DIRECTRY/";
   const struct {
     std::string title;
     std::string cms_host;  // below the sandbox root
-    std::string cms_directory;
     std::vector<std::string> decoys;
-    bool valid_dos_path;  // so DOS sees the export texts
-    std::string line;     // the DEL line written, empty when it must be left out
+    std::vector<std::string> appearing;  // while the program runs
   } cases[] = {
-      {"percent sign", "p100%/CMS", "c:\\p100%\\CMS", {"p100/CMS/DATA/KEEP.TXT"}, true,
-       "DEL c:\\p100%%\\CMS\\DATA\\*.TXT"},
-      {"percent signs around a variable name", "50%off%/CMS", "c:\\50%off%\\CMS", {"50/CMS/DATA/KEEP.TXT"}, true,
-       "DEL c:\\50%%off%%\\CMS\\DATA\\*.TXT"},
-      {"blank", "bk ace/CMS", "c:\\bk ace\\CMS", {"bk/KEEP.TXT", "ace/CMS/DATA/KEEP.TXT", "sp"}, false, ""},
-      {"long name", "longdirectoryname/CMS", "c:\\longdirectoryname\\CMS", {"longdire/KEEP.TXT"}, false,
-       "DEL c:\\longdirectoryname\\CMS\\DATA\\*.TXT"},
-      {"path longer than a batch line", deep_host + "CMS", deep + "\\CMS", {"DIRECTRY/KEEP.TXT"}, true, ""},
+      {"percent sign", "p100%/CMS", {"p100/CMS/DATA/KEEP.TXT"}, {}},
+      {"path longer than a batch line", deep_host + "CMS", {"DIRECTRY/DATA/KEEP.TXT"}, {}},
+      {"alias", "Tape software B", {"Tape software/DATA/KEEP.TXT"},
+       {"Tape software A/DATA/KEEP.TXT", "Tape software A/DATA/ALSO.TXT", "TAPESO~1/DATA/KEEP.TXT"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     test_support::DosSandbox sandbox;
     sandbox.WriteFile("VAULTIX.TXT", "listing");
+    sandbox.WriteFile(c.cms_host + "/VAULTIX.TXT", "listing");
     sandbox.WriteFile(c.cms_host + "/DATA/EXPORT.TXT", "export");
     sandbox.WriteFile(c.cms_host + "/DATA/TAPES.DTA", "catalog");
     sandbox.WriteFile(c.cms_host + "/DATA/TAPES.DBF", "table");
     sandbox.WriteFile(c.cms_host + "/KEEP.TXT", "keep");
     for (const std::string& decoy : c.decoys) sandbox.WriteFile(decoy, "keep");
-    catalog::CmsDirectory = c.cms_directory;
-    machine::dos::FindData found;
-    const std::string export_texts = c.cms_directory + "\\DATA\\*.TXT";
-    const bool dos_sees = machine::dos::FindFirst(export_texts, machine::dos::attr::kAll, found) ==
-                          machine::dos::Error::None;
-    if (c.valid_dos_path) {
-      EXPECT_TRUE(dos_sees);
-    }
-    const bool deletes = dos_sees && !c.line.empty();
-    const bool tells = dos_sees && c.line.empty();
-    if (tells) machine::headless::QueueKey(machine::key::kEnter);
+    const machine::dos::Outcome<std::string> cms = machine::dos::DosPathOf(sandbox.Host(c.cms_host).string());
+    ASSERT_TRUE(cms.ok());
+    catalog::CmsDirectory = cms.value;
+    ASSERT_EQ(machine::dos::ChangeDirectory(cms.value), machine::dos::Error::None);
+    for (const std::string& newcomer : c.appearing) sandbox.WriteFile(newcomer, "keep");
 
     auto expected = Tree(sandbox);
-    expected.erase("VAULTIX.TXT");
-    if (deletes) expected.erase(c.cms_host + "/DATA/EXPORT.TXT");
-    std::string batch = "@ECHO OFF\r\nDEL VAULTIX.TXT\r\n";
-    if (deletes) batch += c.line + "\r\n";
-    expected["TAPEIT.BAT"] = batch;
+    expected.erase(c.cms_host + "/VAULTIX.TXT");
+    expected.erase(c.cms_host + "/DATA/EXPORT.TXT");
+    expected[c.cms_host + "/TAPEIT.BAT"] = "@ECHO OFF\r\nDEL VAULTIX.TXT\r\nDEL DATA\\*.TXT\r\n";
     try {
       shell::ExitCleanup();
     } catch (const machine::ProgramEnded& ended) {
       EXPECT_EQ(ended.exit_code, 0);
     }
     EXPECT_EQ(Tree(sandbox), expected);
-    const std::string message = "Error - Work files DATA\\*.TXT not deleted!";
-    EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())),
-              tells ? message : std::string(message.size(), ' '));
+    EXPECT_EQ(machine::dos::HostPath(cms.value).value, sandbox.Host(c.cms_host).string());
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/video.h"
+#include "machine/dos/files.h"
 #include "shell/main_menu.h"
 #include "tests/support/dos_sandbox.h"
 
@@ -56,6 +59,24 @@ TEST_F(StartupTest, ConfigurationNamingAMissingDirectoryStopsWithError3) {
 TEST_F(StartupTest, ConfigurationNamingAMissingDriveStopsWithError15) {
   sandbox.WriteFile("VAULTIX.CFG", "Q:\\TAPE\r\n");
   EXPECT_EQ(RunUntilIdle(), 15);
+}
+
+// "Tape software 4" and "Tape software 141" contend for one alias; "Tape software B"
+// has its own, which stays whatever comes beside it.
+TEST_F(StartupTest, ADirectoryGivenByAContestedAliasIsRefused) {
+  for (const char* directory : {"Tape software 4/DATA", "Tape software 141/DATA", "Tape software B/DATA"}) {
+    std::filesystem::create_directories(sandbox.Host(directory));
+  }
+  sandbox.WriteFile("VAULTIX.CFG", "C:\\TAP~861A\r\n");
+  EXPECT_EQ(RunUntilIdle(), -1);  // the message waits for a key
+  EXPECT_EQ(RowText(24).substr(9, 65), "Error - The CMS directory's alias can change, give it a DOS name!");
+  QueueKey(machine::key::kEnter);
+  EXPECT_EQ(RunUntilIdle(), 3);
+
+  sandbox.WriteFile("VAULTIX.CFG", "C:\\TAP~C7B6\r\n");
+  std::filesystem::create_directories(sandbox.Host("Tape software A/DATA"));
+  EXPECT_EQ(RunUntilIdle(), -1);
+  EXPECT_EQ(machine::dos::HostCurrentDirectory().value, sandbox.Host("Tape software B").string());
 }
 
 TEST_F(StartupTest, EmptyFirstLineStaysInTheStartDirectory) {
