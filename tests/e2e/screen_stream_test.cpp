@@ -112,9 +112,12 @@ TEST(ScreenStream, ALoggingPassWithAWrongTapeStaysOnTheProgramsScreen) {
                         Recorded(record, "env TAPE=" + ShellQuote((directory.path() / "no tape").string()) +
                                              " VAULTIX_SPEED=0 TERM=xterm-256color " +
                                              std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix NEW"));
-    ASSERT_TRUE(session.WaitFor("Error - Tape Backup program not found!")) << session.Screen();
-    // The tape program's message was cleared by its batch, on the PC screen.
+    // The tape program's message was cleared by its batch, on the PC screen; its note
+    // names the tape in the catalog program's box.
+    ASSERT_TRUE(session.WaitFor("Error - Nothing logged: no volume of the tape could be read")) << session.Screen();
     EXPECT_EQ(session.Screen().find("TAPE:"), std::string::npos) << session.Screen();
+    EXPECT_NE(session.Screen().find("no tape at " + (directory.path() / "no tape").string()), std::string::npos)
+        << session.Screen();
     session.SendKeys("Enter");
     ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
   }
