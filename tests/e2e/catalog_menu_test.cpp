@@ -41,7 +41,7 @@ TEST_F(CatalogMenuInTerminal, LogNewFilesThenSortDirectory) {
   // stays; the directories and the names without a dot are not files.
   const std::vector<Entry> logged = {
       {"AUTOEXEC.BAT", 200, "", 2},      {"COMMAND.COM ", 47845, "", 0}, {"CONFIG.SYS ", 600, "", 1},
-      {"LONGFI~1.TEX", 77, "", 1},       {"LOWER.TXT ", 13, "", 0},      {"NOTES.TXT ", 5, "", 2},
+      {"LON~CD27.TEX", 77, "", 1},       {"LOWER.TXT ", 13, "", 0},      {"NOTES.TXT ", 5, "", 2},
       {"REPORT.DOC ", 1234567, "", 1},
   };
   EXPECT_EQ(DataRecords(cms_ / "DATA" / "NEWCAT.DTA"), logged);
@@ -143,7 +143,7 @@ TEST_F(CatalogMenuInTerminal, EscInTheCatalogPickerReturnsToTheMenu) {
 // The demo tape of ./run, copied so that the build tree stays as built, with a CMS
 // directory as the build makes it: catalogs made with ./run stay out of the test.
 TEST_F(CatalogMenuInTerminal, TheDemoTapeLogsIntoANewCatalog) {
-  const fs::path demo = fs::path(VAULTIX_BUILD_DIR) / "demo";
+  const fs::path demo = test_support::BuildTree() / "demo";
   ASSERT_TRUE(fs::exists(demo / "TAPE" / "VOLUME3.TAR")) << "the demo tape is built with the program";
   fs::remove_all(directory_ / "tape");
   fs::copy(demo / "TAPE", directory_ / "TAPE", fs::copy_options::recursive);
@@ -160,7 +160,7 @@ TEST_F(CatalogMenuInTerminal, TheDemoTapeLogsIntoANewCatalog) {
                 {"1993.WK1 ", 12345, "", 1},  {"1994.WK1 ", 23456, "", 1},   {"AUNT.DOC ", 44, "", 0},
                 {"AUTOEXEC.BAT", 45, "", 0},  {"BANK.DOC ", 54, "", 0},      {"CONFIG.SYS ", 22, "", 2},
                 {"MAIN.C ", 30, "", 2},       {"NOTES.TXT ", 21, "", 1},     {"PLAN.TXT ", 27, "", 1},
-                {"README.TXT ", 39, "", 2},   {"SHOPPI~1.TXT", 46, "", 1},
+                {"README.TXT ", 39, "", 2},   {"SHO~0859.TXT", 46, "", 1},
             }));
   session.Type("7");
   ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
