@@ -1,5 +1,6 @@
 // The "Log New Files" command in a DOS sandbox: the confirmation, the keyboard
-// buffer before the tape search, and a tape program that finds no tape.
+// buffer before the tape search, and a tape program that finds no tape and says so
+// in a note, which the command shows in its box of notes and stops.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,16 @@ class LogNewFilesTest : public ::testing::Test {
     machine::headless::QueueKeys(answer);
   }
 
+  // The box of notes, still up while the command waits for its key: its heading on
+  // row 12 and the tape program's reason on row 14, in white on red.
+  void ExpectNoTapeBox() {
+    const std::string heading = "Error - Nothing logged: no volume of the tape could be read";
+    EXPECT_EQ(machine::headless::TextAt(4, 12, static_cast<int>(heading.size())), heading);
+    EXPECT_EQ(machine::headless::AttributeAt(4, 12), 0x4F) << "white on red";
+    const std::string reason = "no tape at " + sandbox_.Host("NOTAPE").string() + ": No such file or directory";
+    EXPECT_EQ(machine::headless::TextAt(4, 14, static_cast<int>(reason.size())), reason);
+  }
+
   DosSandbox sandbox_;
 };
 
@@ -48,8 +59,8 @@ TEST_F(LogNewFilesTest, NoLeavesEverythingAndIsRememberedByThePrompt) {
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
 }
 
-// A remembered Yes is taken by Enter. The search finds no tape, so no volume is
-// counted: the second batch only deletes the search output, no listing is made.
+// A remembered Yes is taken by Enter. The search finds no tape: its note is shown,
+// and the pass ends without a second batch or a listing.
 // Keys to spare: the headless child runs may take one of the script as type-ahead.
 TEST_F(LogNewFilesTest, RememberedYesRunsTheSearchAndNoTapeGivesNoListing) {
   catalog::SearchChoice = 2;
@@ -57,7 +68,7 @@ TEST_F(LogNewFilesTest, RememberedYesRunsTheSearchAndNoTapeGivesNoListing) {
                          machine::key::kEnter});
   LogNewFiles();
   EXPECT_EQ(catalog::SearchChoice, 2);
-  EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT"), "@Echo Off\r\nDEL TAPETMP.111\r\n");
+  EXPECT_NE(sandbox_.ReadFile("TAPETMP.BAT").find("TAPE.EXE search *.* /s /p >> TAPETMP.111"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPETMP.111")));
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPEDIR.TXT")));
   EXPECT_EQ(sandbox_.ReadFile("DATA/CAT.DTA"), "");
@@ -71,9 +82,9 @@ TEST_F(LogNewFilesTest, ListingsLeftByAnEarlierRunNeverReachTheCatalog) {
   catalog::SearchChoice = 2;
   PickCatalogThenAnswer({machine::key::kEnter});
   EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted);
-  const std::string message = "Error - Tape Backup program not found!";
-  EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
-  EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT"), "@Echo Off\r\nDEL TAPETMP.111\r\n") << "no volume counted";
+  ExpectNoTapeBox();
+  EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT").find("/v="), std::string::npos) << "no volume counted";
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPEDIR.TXT")));
   EXPECT_EQ(sandbox_.ReadFile("DATA/CAT.DTA"), "");
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
 }
@@ -91,7 +102,7 @@ TEST_F(LogNewFilesTest, ACatalogThatCannotBeWrittenIsRefusedBeforeTheTapeIsRead)
     bool tape_read;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "CAT", "Error - Tape Backup program not found!", true},  // DATA made
+      {nullptr, nullptr, "CAT", nullptr, true},  // DATA made; the box of notes tells of the tape
       {nullptr, nullptr, "NODIR\\CAT", "Error - Can't create NODIR\\CAT.DTA!", false},
       {"DATA/PLAIN", nullptr, "DATA\\PLAIN\\CAT", "Error - Can't create DATA\\PLAIN\\CAT.DTA!", false},
       {"DATA", nullptr, "CAT", "Error - Can't create DATA\\CAT.DTA!", false},
@@ -107,9 +118,13 @@ TEST_F(LogNewFilesTest, ACatalogThatCannotBeWrittenIsRefusedBeforeTheTapeIsRead)
     machine::headless::QueueText(c.typed);
     machine::headless::QueueKeys({machine::key::kEnter, machine::key::kEnter});
     EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted) << c.typed;
-    const std::string message = c.message;
-    EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
-    EXPECT_EQ(machine::headless::AttributeAt(20, 24), 0x4F) << "white on red";
+    if (c.message == nullptr) {
+      ExpectNoTapeBox();
+    } else {
+      const std::string message = c.message;
+      EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
+      EXPECT_EQ(machine::headless::AttributeAt(20, 24), 0x4F) << "white on red";
+    }
     EXPECT_EQ(fs::exists(sandbox_.Host("TAPETMP.BAT")), c.tape_read) << c.typed;
     EXPECT_TRUE(!c.tape_read || fs::is_directory(sandbox_.Host("DATA"))) << "DATA made";
     EXPECT_FALSE(fs::exists(sandbox_.Host("NODIR")));
