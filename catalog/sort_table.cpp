@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -110,18 +111,32 @@ bool ShellSort(SortTable& table, const SortProgress& progress) {
   }
 }
 
+namespace {
+
+// The entry of the run [start, end) whose record is the first described, or else
+// the last, by record number.
+uint32_t SurvivorOfRun(const SortTable& table, uint32_t start, uint32_t end,
+                       const std::function<bool(uint32_t record)>& has_description) {
+  std::optional<uint32_t> first_described;
+  uint32_t last = start;
+  for (uint32_t k = start; k < end; ++k) {
+    const uint32_t record = EntryRecord(table[k]);
+    if (record > EntryRecord(table[last])) last = k;
+    if (has_description(record) && (!first_described || record < EntryRecord(table[*first_described]))) {
+      first_described = k;
+    }
+  }
+  return first_described.value_or(last);
+}
+
+}  // namespace
+
 void MarkDuplicates(SortTable& table, const std::function<bool(uint32_t record)>& has_description) {
   uint32_t start = 0;
   while (start < table.Count()) {
     uint32_t end = start + 1;
     while (end < table.Count() && SameName(table[start], table[end])) ++end;
-    uint32_t kept = end - 1;
-    for (uint32_t k = start; k < end; ++k) {
-      if (has_description(EntryRecord(table[k]))) {
-        kept = k;
-        break;
-      }
-    }
+    const uint32_t kept = SurvivorOfRun(table, start, end, has_description);
     for (uint32_t k = start; k < end; ++k) {
       if (k != kept) SetEntryName(table[k], kDeletedName);
     }

@@ -59,7 +59,9 @@ bool ShellSort(SortTable& table, const SortProgress& progress = {});
 
 // For each run of equal names in a sorted table, all but one entry are marked: the
 // one kept is the first of the run whose record has a description, or the run's last
-// when none has one.
+// when none has one, the run taken in the order of its record numbers (the order the
+// records were logged in). So the choice never hangs on the order in which the sort's
+// passes left equal names, and a tape logged again changes nothing.
 void MarkDuplicates(SortTable& table, const std::function<bool(uint32_t record)>& has_description);
 
 bool IsDropped(const SortEntry& entry);  // marked or empty

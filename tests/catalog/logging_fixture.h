@@ -52,14 +52,16 @@ class LoggingFixture : public ::testing::Test {
     catalog::CommandLineParameter.clear();
   }
 
-  // count files named after the volume's letter, and a README.TXT of 100 bytes in
-  // each folder.
+  // count files named after the volume's letter, SHARED.DAT, and a README.TXT of 100
+  // bytes in each folder.
   void MakeVolume(int n, const std::string& title, char letter, int count, const std::vector<std::string>& folders) {
     const fs::path content = sandbox_.Host("CONTENT" + std::to_string(n));
     fs::create_directories(content);
     for (int k = 0; k < count; ++k) {
       std::ofstream(content / (std::string(1, letter) + std::to_string(1000 + k) + ".DAT")) << std::string(k % 7, 'x');
     }
+    // On every volume, of another size: which record stays must not hang on the sort.
+    std::ofstream(content / "SHARED.DAT") << std::string(10 * static_cast<std::size_t>(n), 's');
     for (const std::string& folder : folders) {
       fs::create_directories(content / folder);
       std::ofstream(content / folder / "README.TXT") << std::string(100, 'r');

@@ -164,6 +164,35 @@ TEST(DuplicateRule, OneSurvivorOfEachRun) {
   }
 }
 
+// The passes may leave equal names in any order: the run is taken in the order of
+// its record numbers, the order the records were logged in.
+TEST(DuplicateRule, TheSurvivorHangsOnRecordNumbersNotOnTheOrderLeft) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> records;  // of the run, in the order the passes left it
+    std::set<uint32_t> described;
+    uint32_t kept;
+  };
+  const Case cases[] = {
+      {"none described: the last logged", {5, 2, 9, 1}, {}, 9},
+      {"two described: the first logged of them", {5, 2, 9, 1}, {9, 5}, 5},
+      {"one described", {5, 2, 9, 1}, {1}, 1},
+  };
+  for (const Case& c : cases) {
+    SortTable table(static_cast<uint32_t>(c.records.size()));
+    for (uint32_t k = 0; k < table.Count(); ++k) {
+      SetEntryName(table[k], "SAME.TXT ");
+      SetEntryRecord(table[k], c.records[k]);
+    }
+    MarkDuplicates(table, [&](uint32_t record) { return c.described.count(record) > 0; });
+    std::vector<uint32_t> kept;
+    for (uint32_t k = 0; k < table.Count(); ++k) {
+      if (!IsDropped(table[k])) kept.push_back(EntryRecord(table[k]));
+    }
+    EXPECT_EQ(kept, std::vector<uint32_t>{c.kept}) << c.what;
+  }
+}
+
 // What the limit counts: the names a sort would leave, in any order.
 TEST(DuplicateRule, DistinctNamesLeaveOutRepeatsAndDroppedEntries) {
   const std::string D(kDeletedName);
