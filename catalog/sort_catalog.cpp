@@ -180,6 +180,7 @@ SortOutcome SortDataFileInto(std::string_view data_path, std::string_view work_p
   data.Close();
   DropDuplicates(records, table);
   WriteSorted(records, table, work_path);
+  LeaveEmptyWorkFile();
   return SortOutcome::kSorted;
 }
 
@@ -190,7 +191,6 @@ void SortCatalog() {
   SetCatalogShareMode();
   if (SortDataFileInto(DataPath(), WorkDataPath(CurrentDataName)) != SortOutcome::kSorted) return;
   ReplaceDataFile(CurrentDataName);
-  LeaveEmptyWorkFile();
 }
 
 }  // namespace catalog

@@ -9,7 +9,8 @@
 namespace catalog {
 
 enum class SortOutcome {
-  kSorted,         // the work file holds the sorted records, on the disk
+  kSorted,         // the work file holds the sorted records, on the disk; an empty
+                   // VAULTIX.111 is left in the working directory, as it always was
   kNothingToSort,  // 0 or 1 record: nothing written
   kTooManyNames,   // more distinct names than a catalog holds: refused, after the message
   kNotFound,       // no data file, after the message
