@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/build_tree.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -47,7 +48,9 @@ class CatalogLoggingInTerminal : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  std::string Program() const { return std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix"; }
+  std::string Program() const {
+    return test_support::ShellQuote((test_support::BuildTree() / "bin" / "vaultix").string());
+  }
   std::string TapeSetting() const {
     return "TAPE=" + test_support::ShellQuote((directory_ / "tape").string()) + " VAULTIX_SPEED=20 ";
   }
@@ -101,7 +104,8 @@ TEST_F(CatalogLoggingInTerminal, WorkFilesOfAKilledPassNeverReachTheNextCatalog)
   const fs::path cms = directory_ / "cms";
   const std::string tape_program = "cd " + test_support::ShellQuote(cms.string()) + " && TAPE=" +
                                    test_support::ShellQuote((directory_ / "oldtape").string()) + " " +
-                                   std::string(VAULTIX_BUILD_DIR) + "/dos/TAPE.EXE search ";
+                                   test_support::ShellQuote((test_support::BuildTree() / "dos" / "TAPE.EXE").string()) +
+                                   " search ";
   struct Case {
     bool listing;        // TAPEDIR.TXT left
     bool search_output;  // TAPETMP.111 left

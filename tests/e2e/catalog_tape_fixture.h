@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/build_tree.h"
 #include "tests/support/tmux_session.h"
 
 namespace e2e {
@@ -100,7 +101,7 @@ inline std::string EncodeTitle(const std::string& title) {
   return bytes;
 }
 
-inline std::string ProgramPath() { return std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix"; }
+inline fs::path ProgramPath() { return test_support::BuildTree() / "bin" / "vaultix"; }
 
 class CatalogTerminalTest : public ::testing::Test {
  protected:
@@ -145,7 +146,7 @@ class CatalogTerminalTest : public ::testing::Test {
   test_support::TmuxSession& Start(const std::string& arguments = "", int speed = 0) {
     session_ = std::make_unique<test_support::TmuxSession>(
         directory_.string(), "TAPE=" + test_support::ShellQuote(tape_.string()) + " VAULTIX_SPEED=" +
-                                 std::to_string(speed) + " " + ProgramPath() +
+                                 std::to_string(speed) + " " + test_support::ShellQuote(ProgramPath().string()) +
                                  (arguments.empty() ? "" : " " + arguments));
     return *session_;
   }

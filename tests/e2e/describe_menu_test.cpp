@@ -66,8 +66,8 @@ TEST_F(DescribeInTerminal, ADescriptionTypedForTheFirstFileThenXThenExit) {
 
   session.Type("7");
   ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
-  EXPECT_EQ(ReadBytes(cms_ / "TAPEIT.BAT"), "@ECHO OFF\r\nDEL VAULTIX.111\r\nDEL TAPESCH.TXT\r\nDEL " +
-                                                 cms_.string() + "\\DATA\\*.TXT\r\n");
+  EXPECT_EQ(ReadBytes(cms_ / "TAPEIT.BAT"), "@ECHO OFF\r\nDEL VAULTIX.111\r\nDEL TAPESCH.TXT\r\n"
+                                                 "DEL DATA\\*.TXT\r\n");
   for (const char* gone : {"VAULTIX.111", "TAPESCH.TXT", "DATA/EXPORT.TXT"}) {
     EXPECT_FALSE(fs::exists(cms_ / gone)) << gone;
   }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "tests/e2e/catalog_tape_fixture.h"
+#include "tests/support/build_tree.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/tmux_session.h"
 
 namespace e2e {
@@ -17,9 +19,10 @@ namespace {
 
 using test_support::ShellQuote;
 
-const fs::path kDiskette = fs::path(VAULTIX_BUILD_DIR) / "diskette";
+const fs::path kDiskette = test_support::BuildTree() / "diskette";
 
 TEST(Diskette, FitsA144MegabyteDiskette) {
+  if (test_support::kSanitized) GTEST_SKIP() << "sanitized programs are several times bigger";
   std::uintmax_t total = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(kDiskette)) total += entry.file_size();
   EXPECT_GT(total, 0u);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/build_tree.h"
 #include "tests/support/installation_walk.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using test_support::ShellQuote;
 using test_support::TmuxSession;
 
-const fs::path kDiskette = fs::path(VAULTIX_BUILD_DIR) / "diskette";
+const fs::path kDiskette = test_support::BuildTree() / "diskette";
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -17,9 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/build_tree.h"
+#include "tests/support/tmux_session.h"  // ShellQuote
+
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ShellQuote;
 
 std::string Output(const std::string& command) {
   std::string text;
@@ -32,23 +36,22 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-// One tmux session running a program in a temporary directory that is drive C.
+// One tmux server of the session's own running a program in a temporary directory
+// that is drive C.
 class InstallerSession {
  public:
   explicit InstallerSession(const fs::path& program) {
     char pattern[] = "/tmp/install-e2e-XXXXXX";
     dir_ = mkdtemp(pattern);
     name_ = "install-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter_++);
-    const std::string command = "env DOS_DRIVE_C=" + Quote(dir_.string()) + " TERM=xterm-256color " +
-                                Quote(program.string()) + "; sleep 30";
-    const std::string start =
-        "tmux new-session -d -x 80 -y 25 -s " + name_ + " -c " + Quote(dir_.string()) + " " + Quote(command);
+    const std::string command = "env DOS_DRIVE_C=" + ShellQuote(dir_.string()) + " TERM=xterm-256color " +
+                                ShellQuote(program.string()) + "; sleep 30";
+    const std::string start = Tmux() + "new-session -d -x 80 -y 25 -s " + name_ + " -c " + ShellQuote(dir_.string()) +
+                              " " + ShellQuote(command);
     EXPECT_EQ(std::system(start.c_str()), 0) << start;
   }
   ~InstallerSession() {
-    if (std::system(("tmux kill-session -t " + name_ + " 2>/dev/null").c_str()) != 0) {
+    if (std::system((Tmux() + "kill-server 2>/dev/null").c_str()) != 0) {
       // already gone with its program
     }
     std::error_code ignored;
@@ -58,7 +61,7 @@ class InstallerSession {
   InstallerSession& operator=(const InstallerSession&) = delete;
 
   std::vector<std::string> Screen() const {
-    const std::string text = Output("tmux capture-pane -p -t " + name_);
+    const std::string text = Output(Tmux() + "capture-pane -p -t " + name_);
     std::vector<std::string> rows;
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
@@ -82,20 +85,22 @@ class InstallerSession {
     return false;
   }
   void Keys(const std::string& keys) const {
-    EXPECT_EQ(std::system(("tmux send-keys -t " + name_ + " " + keys).c_str()), 0) << keys;
+    EXPECT_EQ(std::system((Tmux() + "send-keys -t " + name_ + " " + keys).c_str()), 0) << keys;
   }
   void Literal(const std::string& text) const {
-    EXPECT_EQ(std::system(("tmux send-keys -l -t " + name_ + " " + Quote(text)).c_str()), 0) << text;
+    EXPECT_EQ(std::system((Tmux() + "send-keys -l -t " + name_ + " " + ShellQuote(text)).c_str()), 0) << text;
   }
   const fs::path& dir() const { return dir_; }
 
  private:
+  std::string Tmux() const { return "tmux -L " + name_ + " "; }
+
   static inline int counter_ = 0;
   fs::path dir_;
   std::string name_;
 };
 
-fs::path InstallProgram() { return fs::path(VAULTIX_BUILD_DIR) / "bin" / "install"; }
+fs::path InstallProgram() { return test_support::BuildTree() / "bin" / "install"; }
 
 TEST(InstallScreens, StartScreenRefusedPathAndEsc) {
   ASSERT_TRUE(fs::exists(InstallProgram()));

@@ -16,6 +16,7 @@
 
 #include "tests/e2e/catalog_tape_fixture.h"
 #include "tests/support/installation_walk.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -164,7 +165,10 @@ const BuiltPackage& Package() {
 
 class DebianPackage : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no package:\n" << Package().error; }
+  void SetUp() override {
+    if (test_support::kSanitized) GTEST_SKIP() << "a sanitized tree is no release build: nothing to package";
+    ASSERT_FALSE(deb_.empty()) << "cpack made no package:\n" << Package().error;
+  }
 
   // Every ELF file of the unpacked package.
   static std::vector<fs::path> Programs() {
@@ -175,7 +179,7 @@ class DebianPackage : public ::testing::Test {
     return programs;
   }
 
-  const fs::path deb_ = Package().deb;
+  const fs::path deb_ = test_support::kSanitized ? fs::path() : Package().deb;
 };
 
 TEST_F(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUse) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/catalog/catalog_fixture.h"
+#include "tests/support/build_tree.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool WaitForFile(const fs::path& path, int timeout_ms = 20000) {
 class PrintingInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path build = VAULTIX_BUILD_DIR;
+    const fs::path build = test_support::BuildTree();
     for (const char* program : {"bin/vaultix", "dos/COMMAND.COM", "dos/DBFCONV.EXE"}) {
       ASSERT_TRUE(fs::exists(build / program)) << "build " << program << " first";
     }
@@ -69,7 +70,8 @@ TEST_F(PrintingInTerminal, PrintCreateTheDbfFileAndExit) {
   const fs::path printed = directory_ / "lpt1.prn";
   test_support::TmuxSession session(
       directory_.string(), "DOS_LPT1=" + ShellQuote("file:" + printed.string()) +
-                               " VAULTIX_SPEED=20 " + VAULTIX_BUILD_DIR "/bin/vaultix");
+                               " VAULTIX_SPEED=20 " +
+                               ShellQuote((test_support::BuildTree() / "bin" / "vaultix").string()));
   ASSERT_TRUE(session.WaitFor("Log New Files")) << session.Screen();
 
   session.Type("4");

@@ -6,41 +6,34 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "tests/support/build_tree.h"
+#include "tests/support/tmux_session.h"  // RunCapture, ShellQuote
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
-}
+using test_support::ShellQuote;
+using test_support::RunCapture;
 
 // One tmux server of this test's own, one 80 x 25 window.
 class TmuxWindow {
  public:
   explicit TmuxWindow(const std::string& command)
       : tmux_("tmux -L process-relay-" + std::to_string(getpid()) + " ") {
-    Output(tmux_ + "-f /dev/null new-session -d -x 80 -y 25 '" + command + "'");
+    RunCapture(tmux_ + "-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(command));
   }
-  ~TmuxWindow() { Output(tmux_ + "kill-server 2>/dev/null"); }
+  ~TmuxWindow() { RunCapture(tmux_ + "kill-server 2>/dev/null"); }
 
   std::string Screen(bool with_attributes = false) {
-    return Output(tmux_ + "capture-pane -p" + (with_attributes ? " -e" : "") + " -t 0");
+    return RunCapture(tmux_ + "capture-pane -p" + (with_attributes ? " -e" : "") + " -t 0");
   }
-  void Type(const std::string& key) { Output(tmux_ + "send-keys -t 0 " + key); }
-  bool Running() { return Output(tmux_ + "has-session -t 0 2>/dev/null && echo yes") == "yes\n"; }
+  void Type(const std::string& key) { RunCapture(tmux_ + "send-keys -t 0 " + key); }
+  bool Running() { return RunCapture(tmux_ + "has-session -t 0 2>/dev/null && echo yes") == "yes\n"; }
 
   bool WaitFor(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -59,7 +52,7 @@ class TmuxWindow {
 };
 
 TEST(ProcessRelayTest, TheChildWritesOnTheProgramsScreenAndItsOutputStays) {
-  const fs::path helpers = fs::path(VAULTIX_BUILD_DIR) / "tests" / "machine";
+  const fs::path helpers = test_support::BuildTree() / "tests" / "machine";
   const fs::path parent = helpers / "terminal" / "process_console_parent";
   const fs::path child = helpers / "process" / "process_test_child";
   ASSERT_TRUE(fs::exists(parent) && fs::exists(child))
@@ -67,8 +60,8 @@ TEST(ProcessRelayTest, TheChildWritesOnTheProgramsScreenAndItsOutputStays) {
   const fs::path done = fs::temp_directory_path() / ("process-relay-" + std::to_string(getpid()));
   fs::remove(done);
 
-  TmuxWindow window("env -u DOS_DRIVE_C " + parent.string() + " " + child.string() + " screen " +
-                    done.string());
+  TmuxWindow window("env -u DOS_DRIVE_C " + ShellQuote(parent.string()) + " " + ShellQuote(child.string()) +
+                    " screen " + ShellQuote(done.string()));
   ASSERT_TRUE(window.WaitForText("PARENT SCREEN")) << window.Screen();
 
   window.Type("x");

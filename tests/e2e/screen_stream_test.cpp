@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_tree.h"
 #include "tests/support/installation_walk.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/tmux_session.h"
@@ -52,8 +53,10 @@ std::string Recorded(const fs::path& record, const std::string& command) {
   return "script -q -e -f -c " + ShellQuote(command) + " " + ShellQuote(record.string());
 }
 
+std::string CatalogProgram() { return ShellQuote((test_support::BuildTree() / "bin" / "vaultix").string()); }
+
 TEST(ScreenStream, AWholeInstallationNeverLeavesTheProgramsScreen) {
-  const fs::path diskette = fs::path(VAULTIX_BUILD_DIR) / "diskette";
+  const fs::path diskette = test_support::BuildTree() / "diskette";
   ASSERT_TRUE(fs::exists(diskette / "INSTALL.EXE"));
   test_support::ScratchDirectory disk_c;
   const fs::path record = disk_c.path() / "typescript";
@@ -92,7 +95,7 @@ TEST(ScreenStream, AWholeLoggingPassStaysOnTheProgramsScreen) {
     TmuxSession session(directory.path().string(),
                         Recorded(record, "env TAPE=" + ShellQuote((directory.path() / "tape").string()) +
                                              " VAULTIX_SPEED=0 TERM=xterm-256color " +
-                                             std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix CAT"));
+                                             CatalogProgram() + " CAT"));
     ASSERT_TRUE(session.WaitFor("[exit 0]", 30000)) << session.Screen();
   }
   // The pass logged the volume's two files.
@@ -111,7 +114,7 @@ TEST(ScreenStream, ALoggingPassWithAWrongTapeStaysOnTheProgramsScreen) {
     TmuxSession session(directory.path().string(),
                         Recorded(record, "env TAPE=" + ShellQuote((directory.path() / "no tape").string()) +
                                              " VAULTIX_SPEED=0 TERM=xterm-256color " +
-                                             std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix NEW"));
+                                             CatalogProgram() + " NEW"));
     // The tape program's message was cleared by its batch, on the PC screen; its note
     // names the tape in the catalog program's box.
     ASSERT_TRUE(session.WaitFor("Error - Nothing logged: no volume of the tape could be read")) << session.Screen();

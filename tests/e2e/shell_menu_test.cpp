@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/build_tree.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -19,7 +20,9 @@ class CatalogProgramInTerminal : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  std::string Program() const { return std::string(VAULTIX_BUILD_DIR) + "/bin/vaultix"; }
+  std::string Program() const {
+    return test_support::ShellQuote((test_support::BuildTree() / "bin" / "vaultix").string());
+  }
   std::filesystem::path directory_;
 };
 

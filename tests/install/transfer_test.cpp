@@ -10,6 +10,7 @@
 #include "install/transfer.h"
 #include "install_fixture.h"
 #include "machine/dos/files.h"
+#include "tests/support/tmux_session.h"  // ShellQuote
 
 namespace install {
 namespace {
@@ -144,9 +145,10 @@ TEST_F(TransferTest, ASelfExtractingArchiveIsRunAndErased) {
   const fs::path work = target_->Host("work");
   fs::create_directories(work);
   std::ofstream(work / "INSIDE.TXT") << "unpacked";
-  const std::string make = "cd " + work.string() + " && zip -q x.zip INSIDE.TXT && cat /usr/bin/unzipsfx x.zip > " +
-                           diskette_->Host("ARCHIVE.EXE").string() + " && zip -qA " +
-                           diskette_->Host("ARCHIVE.EXE").string();
+  const std::string archive = test_support::ShellQuote(diskette_->Host("ARCHIVE.EXE").string());
+  const std::string make = "cd " + test_support::ShellQuote(work.string()) +
+                           " && zip -q x.zip INSIDE.TXT && cat /usr/bin/unzipsfx x.zip > " + archive + " && zip -qA " +
+                           archive;
   ASSERT_EQ(std::system(make.c_str()), 0);
   chmod(diskette_->Host("ARCHIVE.EXE").c_str(), 0755);
   SetEntries({{"ARCHIVE.EXE", "", "", 'S'}});

@@ -10,6 +10,7 @@
 
 #include "command_fixture.h"
 #include "companions/command/copy_text.h"
+#include "tests/support/sanitized.h"
 
 namespace command {
 namespace {
@@ -123,6 +124,7 @@ TEST_F(FullDiskTest, CopyThatDoesNotFitLeavesNothingCutOff) {
 // The built interpreter copies a 20 MB file (a sparse one, with data at both ends)
 // whole while its data memory is held to 8 MB, so no copy holds the whole file.
 TEST_F(CopyTest, BigFileCopiesWholeInLittleMemory) {
+  if (test_support::kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory alone is beyond 8 MB";
   constexpr std::size_t kSize = 20 * 1024 * 1024;
   {
     std::ofstream out(drive_c_ / "BIG.DAT", std::ios::binary);

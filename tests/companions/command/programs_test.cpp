@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "command_fixture.h"
+#include "tests/support/tmux_session.h"  // ShellQuote
 
 namespace command {
 namespace {
@@ -112,9 +113,11 @@ TEST_F(ProgramTest, TheBuiltInterpreter) {
     int exit_code;
   } cases[] = {{"/CTAPE1.BAT", 5}, {"/c FIVE.EXE", 5}, {"/C ECHO y >> OUT.TXT", 0}, {"/C NOSUCH > Nul", 0}};
   for (const auto& c : cases) {
-    std::string line = "cd '" + drive_c_.string() + "' && DOS_DRIVE_C='" + drive_c_.string() + "' '" + interpreter + "'";
-    for (const std::string& word : SplitWords(c.arguments)) line += " '" + word + "'";
-    line += " > '" + (base_ / "out").string() + "'";
+    using test_support::ShellQuote;
+    std::string line = "cd " + ShellQuote(drive_c_.string()) + " && DOS_DRIVE_C=" + ShellQuote(drive_c_.string()) +
+                       " " + ShellQuote(interpreter);
+    for (const std::string& word : SplitWords(c.arguments)) line += " " + ShellQuote(word);
+    line += " > " + ShellQuote((base_ / "out").string());
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code) << c.arguments;
