@@ -22,8 +22,8 @@ class HeadlessBackend : public ConsoleBackend {
   }
   bool IsHeadless() const override { return true; }
   void Draw() override {}
-  // Typing happens only when the program looks for input and has none, so keys and
-  // clicks reach it one at a time in script order.
+  // Typing happens only when the program looks for input and has none, so keys,
+  // clicks and moves reach it one at a time in script order.
   void Collect(int /*real_ms*/, InputWanted wanted) override {
     while (!script.empty() && bios::RingCount() == 0 && QueuedInputCount() == 0 &&
            (wanted == InputWanted::kKey || !InputWaiting())) {
@@ -31,6 +31,8 @@ class HeadlessBackend : public ConsoleBackend {
       script.pop_front();
       if (event.is_mouse) {
         ApplyMouseReport(event.mouse);
+        // A hand moves the pointer over time: the program sees each place it passes.
+        if (event.mouse.action == MouseAction::kMove) return;
       } else {
         bios::PushKey(event.key);
         bios::SetShiftState(event.shifts);
@@ -68,6 +70,10 @@ void QueueText(std::string_view text) {
 void QueueMouse(MousePress press) {
   script.push_back(MouseEvent(MouseAction::kPress, press));
   script.push_back(MouseEvent(MouseAction::kRelease, press));
+}
+
+void QueueMouseReport(MouseAction action, uint8_t button, int column, int row) {
+  script.push_back(InputEvent{true, 0, 0, MouseReport{action, button, column, row}});
 }
 
 std::size_t PendingKeys() {

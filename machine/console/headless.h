@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/console/key_decoder.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/mouse.h"
 
@@ -24,6 +25,8 @@ void QueueKey(KeyWord key);
 void QueueKeys(std::initializer_list<KeyWord> keys);
 void QueueText(std::string_view text);  // CP437 characters, as typed
 void QueueMouse(MousePress press);      // a press and its release
+// One report alone: a move (button 0), a press or a release.
+void QueueMouseReport(MouseAction action, uint8_t button, int column, int row);
 std::size_t PendingKeys();
 // Takes the next scripted key only when it is this one and nothing waits before it
 // in the BIOS ring; any other key stays where it is, for whoever reads it next.

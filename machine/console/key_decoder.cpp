@@ -1,5 +1,7 @@
 #include "machine/console/key_decoder.h"
 
+#include <charconv>
+#include <cstdlib>
 
 #include "machine/console/cp437.h"
 #include "machine/console/key_codes.h"
@@ -10,6 +12,8 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 constexpr std::size_t kLongestSequence = 32;
+constexpr std::string_view kPasteStart = "\x1B[200~", kPasteEnd = "\x1B[201~";
+constexpr int kDefaultEscapeTimeoutMs = 150;
 
 // Scan codes of a cursor or function key, plain and with Shift, Ctrl and Alt.
 struct KeyScans {
@@ -79,6 +83,11 @@ constexpr std::string_view kShiftedCharacters = "~!@#$%^&*()_+{}|:\"<>?";
 InputEvent Key(KeyWord key, uint8_t shifts) { return InputEvent{false, key, shifts, {}}; }
 DecodeStep Step(std::size_t consumed, InputEvent event) { return {consumed, event}; }
 DecodeStep Nothing(std::size_t consumed) { return {consumed, std::nullopt}; }
+InputEvent Untypable() {
+  InputEvent event;
+  event.untypable = true;
+  return event;
+}
 
 // xterm reports modifiers as parameter 1 + (1 Shift, 2 Alt, 4 Ctrl).
 constexpr int kCtrlModifier = 5;
@@ -274,22 +283,39 @@ std::size_t Utf8Length(uint8_t lead) {
   return 0;
 }
 
-DecodeStep Utf8Character(std::string_view bytes, bool complete) {
-  const std::size_t length = Utf8Length(static_cast<uint8_t>(bytes[0]));
-  if (length == 0) return Nothing(1);
-  if (bytes.size() < length) return complete ? Nothing(1) : Nothing(0);
-  char32_t code_point = static_cast<uint8_t>(bytes[0]) & (0x7F >> length);
+// Alt-letter sent as the letter with the eighth bit set (0x80 | letter).
+std::optional<InputEvent> MetaLetter(char32_t code) {
+  if (code < 0x80 || code > 0xFF) return std::nullopt;
+  const auto letter = static_cast<uint8_t>(code & 0x7F);
+  const bool is_letter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+  return is_letter ? AltWith(letter) : std::nullopt;
+}
+
+// A byte that does not start UTF-8 here: an 8-bit Alt-letter, or dropped.
+DecodeStep LoneHighByte(uint8_t byte) {
+  const std::optional<InputEvent> alt = MetaLetter(byte);
+  return alt ? Step(1, *alt) : Nothing(1);
+}
+
+bool IsContinuation(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
+
+DecodeStep Utf8Character(std::string_view bytes, bool complete, bool text_field) {
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) return LoneHighByte(lead);
+  for (std::size_t i = 1; i < length && i < bytes.size(); ++i) {
+    if (!IsContinuation(bytes[i])) return LoneHighByte(lead);
+  }
+  if (bytes.size() < length) return complete ? LoneHighByte(lead) : Nothing(0);
+  char32_t code_point = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    const auto continuation = static_cast<uint8_t>(bytes[i]);
-    if ((continuation & 0xC0) != 0x80) return Nothing(i);
-    code_point = code_point << 6 | (continuation & 0x3Fu);
+    code_point = code_point << 6 | (static_cast<uint8_t>(bytes[i]) & 0x3Fu);
+  }
+  if (!text_field) {
+    if (const std::optional<InputEvent> alt = MetaLetter(code_point)) return Step(length, *alt);
   }
   const std::optional<uint8_t> byte = Cp437FromUnicode(code_point);
-  if (!byte) {
-    InputEvent untypable;
-    untypable.untypable = true;
-    return Step(length, untypable);
-  }
+  if (!byte) return Step(length, Untypable());
   return Step(length, Key(key::CharacterKey(*byte), 0));
 }
 
@@ -304,27 +330,76 @@ DecodeStep SingleByte(uint8_t byte) {
   return Step(1, Key(key::CharacterKey(byte), ShiftsOfCharacter(byte)));
 }
 
+bool IsTypedCharacter(const InputEvent& event) {
+  const uint8_t character = KeyCharacter(event.key);
+  return event.untypable || (!event.is_mouse && character >= 0x20 && character != 0x7F);
+}
+
+// The input at the start of bytes inside a paste: its characters as typed (never as
+// Alt keys), everything else dropped. An end marker cut by the escape timeout ends the
+// paste, so a lost marker can never keep Enter from working.
+DecodeStep PastedInput(std::string_view bytes, bool complete, DecodeContext& context) {
+  if (bytes.starts_with(kPasteEnd)) {
+    context.in_paste = false;
+    return Nothing(kPasteEnd.size());
+  }
+  if (kPasteEnd.starts_with(bytes)) {
+    if (!complete) return Nothing(0);
+    context.in_paste = false;
+    return Nothing(bytes.size());
+  }
+  DecodeStep step = DecodeInput(bytes, complete, true);
+  if (bytes[0] == kEsc) {
+    // A sequence inside the paste is dropped whole (a lone ESC alone).
+    if (step.consumed == 0) return step;
+    return Nothing(step.consumed);
+  }
+  if (step.event && (!context.text_field || !IsTypedCharacter(*step.event))) step.event.reset();
+  return step;
+}
+
 }  // namespace
 
-DecodeStep DecodeInput(std::string_view bytes, bool complete) {
+DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field) {
   if (bytes.empty()) return Nothing(0);
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == 0x1B) return Escape(bytes, complete);
-  if (first >= 0x80) return Utf8Character(bytes, complete);
+  if (first >= 0x80) return Utf8Character(bytes, complete, text_field);
   return SingleByte(first);
 }
 
-std::vector<InputEvent> DecodeBuffer(std::string& buffer, bool complete) {
+std::vector<InputEvent> DecodeBuffer(std::string& buffer, bool complete, DecodeContext& context) {
   std::vector<InputEvent> events;
   std::size_t position = 0;
   while (position < buffer.size()) {
-    const DecodeStep step = DecodeInput(std::string_view(buffer).substr(position), complete);
+    const std::string_view rest = std::string_view(buffer).substr(position);
+    if (!context.in_paste && rest.starts_with(kPasteStart)) {
+      context.in_paste = true;
+      position += kPasteStart.size();
+      if (!context.text_field) events.push_back(Untypable());
+      continue;
+    }
+    const DecodeStep step = context.in_paste ? PastedInput(rest, complete, context)
+                                             : DecodeInput(rest, complete, context.text_field);
     if (step.consumed == 0) break;
     position += step.consumed;
     if (step.event) events.push_back(*step.event);
   }
   buffer.erase(0, position);
   return events;
+}
+
+int EscapeTimeoutMs() {
+  static const int timeout = [] {
+    const char* setting = std::getenv("ESCDELAY");
+    if (setting == nullptr) return kDefaultEscapeTimeoutMs;
+    const std::string_view text = setting;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole_number = error == std::errc{} && end == text.data() + text.size();
+    return whole_number && value >= 0 ? value : kDefaultEscapeTimeoutMs;
+  }();
+  return timeout;
 }
 
 }  // namespace machine

@@ -1,5 +1,7 @@
 // Terminal input bytes to BIOS keys and mouse reports. Pure functions over a byte
 // buffer: the terminal backend feeds what it reads, the tests feed literal strings.
+// A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~) is text only: its line ends and
+// other control characters are dropped, so it can never end a field or give a command.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +36,28 @@ struct DecodeStep {
   std::optional<InputEvent> event;  // none for sequences that mean nothing here
 };
 
+// What decoding depends on besides the bytes.
+struct DecodeContext {
+  // The program reads a text field: a character such as "è" is typed as itself.
+  // Elsewhere a Latin-1 letter from U+00C1 to U+00FA is the Alt-letter that a terminal
+  // sending Alt as the eighth bit meant (0x80 | 'h' is "è" for Alt-H).
+  bool text_field = false;
+  // Inside a bracketed paste; kept from one buffer to the next.
+  bool in_paste = false;
+};
+
 // Decodes the event at the start of bytes. With complete set no more bytes are coming
-// (the escape timeout ran out), so a lone ESC is the Esc key.
-DecodeStep DecodeInput(std::string_view bytes, bool complete);
+// (the escape timeout ran out), so a lone ESC is the Esc key. A byte 0x80 | letter
+// that cannot start UTF-8 there is that Alt-letter wherever it comes.
+DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field = false);
 
 // Decodes every finished event in buffer and removes its bytes; an unfinished
-// sequence stays unless complete is set.
-std::vector<InputEvent> DecodeBuffer(std::string& buffer, bool complete);
+// sequence stays unless complete is set. A paste outside a text field is dropped
+// whole and comes out as one untypable event (for the bell).
+std::vector<InputEvent> DecodeBuffer(std::string& buffer, bool complete, DecodeContext& context);
+
+// How long an ESC waits for the rest of its sequence: ESCDELAY in milliseconds (the
+// ncurses convention), 150 when it is unset or not a number.
+int EscapeTimeoutMs();
 
 }  // namespace machine

@@ -11,6 +11,7 @@
 
 #include "machine/console/backend.h"
 #include "machine/console/headless.h"
+#include "machine/console/key_decoder.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/session.h"
 #include "machine/console/video.h"
@@ -25,7 +26,6 @@ namespace machine {
 namespace {
 
 constexpr size_t kKeptOutput = 1 << 20;
-constexpr auto kEscapeWait = std::chrono::milliseconds(50);
 // A child that writes without a pause is drawn this often; one that pauses, at once.
 constexpr auto kLongestUndrawn = std::chrono::milliseconds(40);
 // Only where the kernel cannot watch the child's end: how often to look.
@@ -115,7 +115,7 @@ class Relay {
     // A scripted hot key is taken once the child has had a moment to start.
     int wait_ms = exit_watch_ >= 0 && !scripted_hot_key_ ? -1 : kExitPollMs;
     auto shorten = [&](int ms) { wait_ms = wait_ms < 0 ? ms : std::min(wait_ms, ms); };
-    if (scanner_.Holding()) shorten(static_cast<int>(kEscapeWait.count()));
+    if (scanner_.Holding()) shorten(EscapeTimeoutMs());
     if (undrawn_) shorten(static_cast<int>(kLongestUndrawn.count()));
     return wait_ms;
   }
@@ -144,13 +144,14 @@ class Relay {
       return false;
     }
     HotKeyScanner::Result result = scanner_.Feed(std::string_view(bytes, static_cast<size_t>(got)));
-    child_.Type(WithoutMouseReports(result.forward));
+    child_.Type(WithoutPasteBrackets(WithoutMouseReports(result.forward)));
     if (scanner_.Holding()) held_since_ = Clock::now();
     return result.hot_key;
   }
 
   void FlushHeldEscape() {
-    if (scanner_.Holding() && Clock::now() - held_since_ >= kEscapeWait) {
+    const auto escape_wait = std::chrono::milliseconds(EscapeTimeoutMs());
+    if (scanner_.Holding() && Clock::now() - held_since_ >= escape_wait) {
       child_.Type(scanner_.Flush());
     }
   }

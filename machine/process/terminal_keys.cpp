@@ -110,9 +110,20 @@ std::vector<std::string> HotKeyBytes(const HotKey& hot_key) {
     return {prefix + static_cast<char>(letter & 0x1F)};
   }
   char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (shifted) return {prefix + upper};
-  if (alt && upper != letter) return {prefix + letter, prefix + upper};
-  return {prefix + letter};
+  std::vector<std::string> sequences;
+  if (!shifted) sequences.push_back(prefix + letter);
+  if (shifted || (alt && upper != letter)) sequences.push_back(prefix + upper);
+  if (alt && upper != letter) {
+    // Alt as the eighth bit: the byte 0x80 | letter, or in a UTF-8 locale that Latin-1
+    // character ("è" for Alt-h), as a stock xterm sends it.
+    for (const std::string& sequence : std::vector<std::string>(sequences)) {
+      const char32_t meta = 0x80 | static_cast<unsigned char>(sequence.back());
+      sequences.push_back(std::string(1, static_cast<char>(0xC0 | meta >> 6)) +
+                          static_cast<char>(0x80 | (meta & 0x3F)));
+      sequences.push_back(std::string(1, static_cast<char>(meta)));
+    }
+  }
+  return sequences;
 }
 
 std::string WithoutMouseReports(std::string_view bytes) {
@@ -126,6 +137,14 @@ std::string WithoutMouseReports(std::string_view bytes) {
     position = end + 1;
   }
   kept.append(bytes.substr(position));
+  return kept;
+}
+
+std::string WithoutPasteBrackets(std::string_view bytes) {
+  std::string kept(bytes);
+  for (std::string_view bracket : {"\x1B[200~", "\x1B[201~"}) {
+    for (size_t at; (at = kept.find(bracket)) != std::string::npos;) kept.erase(at, bracket.size());
+  }
   return kept;
 }
 

@@ -21,13 +21,18 @@ std::string TerminalBytes(KeyWord key);
 std::string TerminalBytes(const std::vector<KeyWord>& keys);
 
 // The byte sequences a terminal may send for a hot key (Alt-H: ESC h, or ESC H with
-// Shift or Caps Lock). Only letter and digit keys can be hot keys; for any other
-// scan code the list is empty.
+// Shift or Caps Lock, and the 8-bit forms: "è" or "È" in UTF-8, bytes E8h or C8h).
+// Only letter and digit keys can be hot keys; for any other scan code the list is
+// empty.
 std::vector<std::string> HotKeyBytes(const HotKey& hot_key);
 
 // The bytes without the terminal's mouse reports (ESC [ < ... M or m), which are
 // meant for the screen, not typed keys for a child.
 std::string WithoutMouseReports(std::string_view bytes);
+
+// The bytes without the brackets around a paste (ESC [ 200 ~, ESC [ 201 ~), which the
+// terminal adds for the screen, not for a child.
+std::string WithoutPasteBrackets(std::string_view bytes);
 
 // Watches the user's typing for the hot key. Bytes that are not part of it pass
 // through unchanged; an ESC at the end of a chunk is held back until the next chunk

@@ -19,6 +19,55 @@ std::string EraseTerminal(const TerminalCaps& caps, bool exactly_25_rows) {
 
 }  // namespace
 
+std::string ScreenPainter::Put(Cell cell, Display display, const TerminalCaps& caps) {
+  const CellStyle style = StyleOf(cell.attribute, display);
+  std::string bytes = StyleChange(pen_, style, caps);
+  pen_ = style;
+  bytes += style.invisible ? std::string_view(" ") : Cp437Glyph(cell.character);
+  return bytes;
+}
+
+// Where writing the bottom-right cell scrolls the screen (automatic margins without
+// the delayed wrap), it is drawn as ncurses draws it: with the margins switched off
+// for that one character, else written one column to the left and pushed into place
+// by inserting that column's own character in front of it. A terminal that can do
+// neither keeps the cell blank.
+std::string ScreenPainter::BottomRightCell(const VideoMemory& video, Display display,
+                                           const TerminalCaps& caps) {
+  constexpr int kRow = kScreenRows - 1, kLast = kScreenColumns - 1;
+  const Cell corner = video.cells[kRow * kScreenColumns + kLast];
+  const Cell before = video.cells[kRow * kScreenColumns + kLast - 1];
+  std::string bytes;
+  const Insertion insertion = InsertOneCharacter(caps);
+  if (!caps.margins_off.empty() && !caps.margins_on.empty()) {
+    bytes += caps.margins_off + MoveTo(caps, kRow, kLast) + Put(corner, display, caps) + caps.margins_on;
+  } else if (!insertion.before.empty()) {
+    bytes += MoveTo(caps, kRow, kLast - 1) + Put(corner, display, caps);
+    bytes += MoveTo(caps, kRow, kLast - 1) + insertion.before + Put(before, display, caps) +
+             insertion.after;
+  }
+  row_ = column_ = -1;
+  return bytes;
+}
+
+// With DECSCUSR the normal cursor is the PC's blinking underline and the block its
+// blinking block; without it the terminal's own normal and very visible cursors
+// stand in. Some terminals' very-visible string only changes the shape (screen,
+// tmux), so the cursor is made visible first.
+std::string ScreenPainter::CursorShapeChange(CursorShape shape, const TerminalCaps& caps) const {
+  const bool has_shapes = !caps.cursor_shape_template.empty();
+  switch (shape) {
+    case CursorShape::kHidden:
+      return caps.hide_cursor;
+    case CursorShape::kNormal:
+      return caps.show_cursor + CursorShapeBytes(caps, kUnderlineCursorShape);
+    case CursorShape::kBlock:
+      return caps.show_cursor +
+             (has_shapes ? CursorShapeBytes(caps, kBlockCursorShape) : caps.block_cursor);
+  }
+  return {};
+}
+
 void ScreenPainter::Invalidate() {
   valid_ = false;
   row_ = column_ = -1;
@@ -40,23 +89,19 @@ std::string ScreenPainter::Paint(const VideoMemory& video, Display display,
       if (valid_ && shown_[index] == cell) continue;
       shown_[index] = cell;
       const bool last_cell = row == kScreenRows - 1 && column == kScreenColumns - 1;
-      if (last_cell && exactly_25_rows && caps.wraps_at_last_column) continue;
+      if (last_cell && exactly_25_rows && caps.wraps_at_last_column) {
+        bytes += BottomRightCell(video, display, caps);
+        continue;
+      }
       if (row != row_ || column != column_) bytes += MoveTo(caps, row, column);
-      const CellStyle style = StyleOf(cell.attribute, display);
-      bytes += StyleChange(pen_, style, caps);
-      pen_ = style;
-      bytes += style.invisible ? std::string_view(" ") : Cp437Glyph(cell.character);
+      bytes += Put(cell, display, caps);
       row_ = row;
       column_ = column + 1 < kScreenColumns ? column + 1 : -1;
     }
   }
   valid_ = true;
   if (!shape_known_ || shape_ != video.cursor_shape) {
-    if (video.cursor_shape == CursorShape::kHidden) bytes += caps.hide_cursor;
-    if (video.cursor_shape == CursorShape::kNormal) bytes += caps.show_cursor;
-    // Some terminals' block-cursor string only changes the shape (screen, tmux), so
-    // the cursor is made visible first.
-    if (video.cursor_shape == CursorShape::kBlock) bytes += caps.show_cursor + caps.block_cursor;
+    bytes += CursorShapeChange(video.cursor_shape, caps);
     shape_ = video.cursor_shape;
     shape_known_ = true;
   }

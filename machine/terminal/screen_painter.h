@@ -21,6 +21,10 @@ class ScreenPainter {
                     bool exactly_25_rows);
 
  private:
+  std::string Put(Cell cell, Display display, const TerminalCaps& caps);
+  std::string BottomRightCell(const VideoMemory& video, Display display, const TerminalCaps& caps);
+  std::string CursorShapeChange(CursorShape shape, const TerminalCaps& caps) const;
+
   std::array<Cell, kScreenColumns * kScreenRows> shown_{};
   bool valid_ = false;
   CellStyle pen_;

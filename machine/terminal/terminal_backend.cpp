@@ -25,13 +25,15 @@
 namespace machine {
 namespace {
 
-// An ESC with nothing after it for this long (real time) is the Esc key.
-constexpr int kEscapeTimeoutMs = 40;
 constexpr std::string_view kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
 constexpr std::string_view kMouseOff = "\x1B[?1003l\x1B[?1006l\x1B[?1002l\x1B[?1000l";
 constexpr std::string_view kMotionOn = "\x1B[?1003h";
 constexpr std::string_view kMotionOff = "\x1B[?1003l";
-constexpr std::string_view kSmallNotice = "Vaultix needs a terminal of at least 80 x 25.";
+constexpr std::string_view kSmallNotice = "Vaultix: make the window at least 80 x 25 to go on.";
+// Ctrl-L: the whole screen drawn again. No field of either program takes it (their
+// line editors drop control characters), and delivered it would answer "press any
+// key", so the terminal edge keeps it: a repaint never acts.
+constexpr KeyWord kCtrlL = MakeKey(0x26, 0x0C);
 
 uint64_t bytes_written = 0;
 
@@ -82,6 +84,7 @@ class TerminalBackend : public ConsoleBackend {
 
   void Draw() override {
     if (finished_) return;
+    if (TakeContinued()) BackFromStop();
     if (DrainResizeSignals()) NoteResize();
     if (TooSmall()) {
       ShowSmallNotice();
@@ -100,15 +103,12 @@ class TerminalBackend : public ConsoleBackend {
     Flush();
   }
 
-  // While the small-terminal notice hides the screen, what is typed stays undecoded
-  // until the screen is back: nobody acts on keys without seeing what they do.
   void Collect(int real_ms, InputWanted /*wanted*/) override {
     if (finished_) return;
     if (WaitReadable(real_ms)) ReadAvailable();
-    if (HoldsInput()) return;
     if (!pending_bytes_.empty()) {
       Decode(false);
-      if (!pending_bytes_.empty() && !WaitReadable(kEscapeTimeoutMs, false)) Decode(true);
+      if (!pending_bytes_.empty() && !WaitReadable(EscapeTimeoutMs(), false)) Decode(true);
     }
   }
 
@@ -116,6 +116,7 @@ class TerminalBackend : public ConsoleBackend {
     tcflush(input_fd_, TCIFLUSH);
     if (WaitReadable(0, false)) ReadAvailable();
     pending_bytes_.clear();
+    decoding_.in_paste = false;
   }
 
   void Bell() override {
@@ -183,17 +184,42 @@ class TerminalBackend : public ConsoleBackend {
   std::string_view MouseOn() const { return caps_.lists_mouse ? kMouseOn : ""; }
   std::string_view MouseOff() const { return caps_.lists_mouse ? kMouseOff : ""; }
 
+  // The terminal as the program found it: modes off, the cursor visible in the
+  // terminal's own shape, the normal screen.
   std::string RestoreBytes() const {
-    return std::string(MouseOff()) + caps_.attributes_off + caps_.show_cursor + caps_.leave_screen;
+    return std::string(MouseOff()) + caps_.paste_off + caps_.attributes_off + caps_.show_cursor +
+           caps_.reset_cursor_shape + caps_.leave_screen;
+  }
+
+  std::string ModeBytes() const {
+    std::string bytes = std::string(MouseOn()) + caps_.paste_on;
+    if (motion_reports_ && caps_.lists_mouse) bytes += kMotionOn;
+    return bytes;
   }
 
   void EnterScreen() {
     const termios raw_modes = RawModes(original_modes_);
     tcsetattr(input_fd_, TCSADRAIN, &raw_modes);
-    ArmTerminalGuard(input_fd_, output_fd_, original_modes_, RestoreBytes());
+    ArmTerminalGuard({input_fd_, output_fd_, original_modes_, raw_modes, RestoreBytes(),
+                      caps_.enter_screen + ModeBytes()});
     Write(caps_.enter_screen);
-    Write(MouseOn());
+    Write(ModeBytes());
     QuerySize();
+  }
+
+  // The guard has already taken the terminal back (raw modes, the screen and the
+  // modes as at start); what changed meanwhile is drawn anew.
+  void BackFromStop() {
+    if (motion_reports_ && caps_.lists_mouse) Write(kMotionOn);
+    painter_.Invalidate();
+    notice_shown_ = false;
+  }
+
+  void Repaint() {
+    Write(ModeBytes());
+    painter_.Invalidate();
+    notice_shown_ = false;
+    Draw();
   }
 
   void LeaveScreen() {
@@ -250,21 +276,30 @@ class TerminalBackend : public ConsoleBackend {
     }
   }
 
-  // A typed character the PC's code page lacks cannot reach the program: it rings
-  // the bell, so the user knows it went nowhere.
+  // A typed character the PC's code page lacks, or a paste where no field takes it,
+  // cannot reach the program: it rings the bell (once), so the user knows it went
+  // nowhere. While the small-terminal notice hides the screen, what is typed is
+  // dropped: nobody acts on keys without seeing what they do.
   void Decode(bool complete) {
-    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete)) {
+    decoding_.text_field = Video().cursor_shape != CursorShape::kHidden;
+    bool ring = false, repaint = false;
+    for (const InputEvent& event : DecodeBuffer(pending_bytes_, complete, decoding_)) {
       if (event.untypable) {
-        Bell();
-      } else {
+        ring = true;
+      } else if (!event.is_mouse && event.key == kCtrlL) {
+        repaint = true;
+      } else if (!HoldsInput()) {
         QueueInput(event);
       }
     }
+    if (ring) Bell();
+    if (repaint) Repaint();
   }
 
   void Write(std::string_view bytes) { output_.append(bytes); }
 
   void Flush() {
+    HoldStops();
     std::string_view rest = output_;
     while (!rest.empty()) {
       const ssize_t written = write(output_fd_, rest.data(), rest.size());
@@ -274,6 +309,7 @@ class TerminalBackend : public ConsoleBackend {
       rest.remove_prefix(static_cast<std::size_t>(written));
     }
     output_.clear();
+    ReleaseStops();
   }
 
   int input_fd_, output_fd_;
@@ -283,6 +319,7 @@ class TerminalBackend : public ConsoleBackend {
   termios original_modes_{};
   ScreenPainter painter_;
   std::string pending_bytes_, output_;
+  DecodeContext decoding_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
   bool notice_shown_ = false, finished_ = false, motion_reports_ = false;
 };

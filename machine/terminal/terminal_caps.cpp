@@ -90,6 +90,18 @@ std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalC
   caps.colours = has_colour ? std::max(tigetnum("colors"), 0) : 0;
   caps.wraps_at_last_column = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   caps.lists_mouse = !Capability("kmous").empty();
+  caps.cursor_shape_template = Capability("Ss");
+  caps.reset_cursor_shape = caps.cursor_shape_template.empty() ? "" : Capability("Se");
+  const std::string xterm_paste_on = caps.lists_mouse ? "\x1B[?2004h" : "";
+  const std::string xterm_paste_off = caps.lists_mouse ? "\x1B[?2004l" : "";
+  caps.paste_on = Capability("BE", xterm_paste_on);
+  caps.paste_off = Capability("BD", xterm_paste_off);
+  caps.margins_off = Capability("rmam");
+  caps.margins_on = Capability("smam");
+  caps.insert_on = Capability("smir");
+  caps.insert_off = Capability("rmir");
+  caps.insert_blank = Capability("ich1");
+  caps.insert_template = Capability("ich");
   return {};
 }
 
@@ -110,6 +122,17 @@ std::string Foreground(const TerminalCaps& caps, int colour) {
 std::string Background(const TerminalCaps& caps, int colour) {
   if (caps.background_template.empty() || colour >= caps.colours) return AnsiColour(40, colour);
   return tiparm(caps.background_template.c_str(), colour);
+}
+
+std::string CursorShapeBytes(const TerminalCaps& caps, int shape) {
+  if (caps.cursor_shape_template.empty()) return {};
+  return tiparm(caps.cursor_shape_template.c_str(), shape);
+}
+
+Insertion InsertOneCharacter(const TerminalCaps& caps) {
+  if (!caps.insert_template.empty()) return {tiparm(caps.insert_template.c_str(), 1), ""};
+  if (!caps.insert_on.empty() && !caps.insert_off.empty()) return {caps.insert_on, caps.insert_off};
+  return {caps.insert_blank, ""};
 }
 
 }  // namespace machine

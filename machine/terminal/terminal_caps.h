@@ -14,6 +14,15 @@ struct TerminalCaps {
   std::string clear, clear_line_end, clear_below, attributes_off, bold, blink, underline, reverse;
   std::string enter_screen, leave_screen, hide_cursor, show_cursor, block_cursor, ring_bell;
   std::string move_template, foreground_template, background_template;
+  // The cursor's shape (DECSCUSR, Ss, taking the shape number) and the terminal's own
+  // shape back (Se); empty where the description lacks them.
+  std::string cursor_shape_template, reset_cursor_shape;
+  // Bracketed paste on and off: BE and BD, else xterm's mode 2004 where the
+  // description lists xterm's mouse (the terminals that know one know the other).
+  std::string paste_on, paste_off;
+  // What draws the bottom-right cell where writing it scrolls: margins off and on
+  // again (rmam, smam), insert mode (smir, rmir), one inserted blank (ich1) or n (ich).
+  std::string margins_off, margins_on, insert_on, insert_off, insert_blank, insert_template;
   int colours = 0;
   bool wraps_at_last_column = false;  // the last cell scrolls the screen (am without xenl)
   bool lists_mouse = false;           // the description lists mouse reporting
@@ -32,5 +41,15 @@ std::string WithoutPadding(std::string_view terminfo_string);
 std::string MoveTo(const TerminalCaps& caps, int row, int column);
 std::string Foreground(const TerminalCaps& caps, int colour);
 std::string Background(const TerminalCaps& caps, int colour);
+// DECSCUSR shape numbers: blinking block, blinking underline.
+constexpr int kBlockCursorShape = 1, kUnderlineCursorShape = 3;
+std::string CursorShapeBytes(const TerminalCaps& caps, int shape);
+// What goes before and after one character written at the cursor to insert it, the
+// rest of the row pushed right, in the order ncurses prefers: ich with 1, insert
+// mode, ich1. Both empty when the terminal cannot insert.
+struct Insertion {
+  std::string before, after;
+};
+Insertion InsertOneCharacter(const TerminalCaps& caps);
 
 }  // namespace machine

@@ -20,14 +20,24 @@ constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
 
 // Read by the signal handlers, so plain data only.
 volatile sig_atomic_t armed = 0;
+volatile sig_atomic_t continued = 0;
 int guard_input_fd = -1;
 int guard_output_fd = -1;
 termios guard_modes{};
-char restore[256];
-std::size_t restore_length = 0;
+termios guard_raw_modes{};
+struct Bytes {
+  char text[256];
+  std::size_t length = 0;
+};
+Bytes leave_bytes, enter_bytes;
 int saved_stderr = -1;
 int diverted_stderr = -1;
 int resize_pipe[2] = {-1, -1};
+
+void Keep(const std::string& from, Bytes& to) {
+  to.length = std::min(from.size(), sizeof to.text);
+  std::memcpy(to.text, from.data(), to.length);
+}
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -38,11 +48,50 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+void LeaveTerminal() {
+  WriteAll(guard_output_fd, leave_bytes.text, leave_bytes.length);
+  tcsetattr(guard_input_fd, TCSANOW, &guard_modes);
+}
+
 void RestoreTerminal() {
   if (!armed) return;
   armed = 0;
-  WriteAll(guard_output_fd, restore, restore_length);
-  tcsetattr(guard_input_fd, TCSANOW, &guard_modes);
+  LeaveTerminal();
+}
+
+void OnStop(int);
+
+void SetStopHandler(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// The terminal is left as at exit, the process stops as it would have by default
+// and, once continued, takes the terminal back.
+void OnStop(int) {
+  const int saved_errno = errno;
+  const bool was_armed = armed;
+  if (was_armed) LeaveTerminal();
+  SetStopHandler(SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stops here; an orphaned process group does not stop at all
+  SetStopHandler(OnStop);
+  if (was_armed && armed) {
+    tcsetattr(guard_input_fd, TCSANOW, &guard_raw_modes);
+    WriteAll(guard_output_fd, enter_bytes.text, enter_bytes.length);
+    continued = 1;
+    if (resize_pipe[1] >= 0) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t ignored = write(resize_pipe[1], &byte, 1);
+    }
+  }
+  errno = saved_errno;
 }
 
 // Only async-signal-safe calls: the diverted file is read back with pread.
@@ -83,24 +132,49 @@ void InstallHandlers() {
   action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
   sigemptyset(&action.sa_mask);
   for (int signal_number : kFatalSignals) sigaction(signal_number, &action, nullptr);
+  SetStopHandler(OnStop);
   std::atexit(OnExit);
+}
+
+sigset_t StopSignal() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  return stop;
 }
 
 }  // namespace
 
-void ArmTerminalGuard(int input_fd, int output_fd, const termios& modes,
-                      const std::string& restore_bytes) {
+void ArmTerminalGuard(const GuardedTerminal& terminal) {
   InstallHandlers();
   armed = 0;
-  guard_input_fd = input_fd;
-  guard_output_fd = output_fd;
-  guard_modes = modes;
-  restore_length = std::min(restore_bytes.size(), sizeof restore);
-  std::memcpy(restore, restore_bytes.data(), restore_length);
+  guard_input_fd = terminal.input_fd;
+  guard_output_fd = terminal.output_fd;
+  guard_modes = terminal.original_modes;
+  guard_raw_modes = terminal.raw_modes;
+  Keep(terminal.leave_bytes, leave_bytes);
+  Keep(terminal.enter_bytes, enter_bytes);
+  continued = 0;
   armed = 1;
 }
 
 void DisarmTerminalGuard() { armed = 0; }
+
+bool TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+void HoldStops() {
+  const sigset_t stop = StopSignal();
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+}
+
+void ReleaseStops() {
+  const sigset_t stop = StopSignal();
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+}
 
 void DivertStandardError() {
   if (diverted_stderr >= 0) return;

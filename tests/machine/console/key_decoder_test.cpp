@@ -74,7 +74,7 @@ const KeyCase kKeyCases[] = {
 
 TEST(KeyDecoder, DecodesEachKeyWithItsShiftState) {
   for (const KeyCase& c : kKeyCases) {
-    const DecodeStep step = DecodeInput(c.bytes, true);
+    const DecodeStep step = DecodeInput(c.bytes, true, /*text_field=*/true);
     ASSERT_TRUE(step.event.has_value()) << testing::PrintToString(c.bytes);
     EXPECT_EQ(step.consumed, c.bytes.size()) << testing::PrintToString(c.bytes);
     EXPECT_FALSE(step.event->is_mouse);
@@ -88,7 +88,8 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheTimeout) {
     EXPECT_EQ(DecodeInput(start, false).consumed, 0u) << testing::PrintToString(start);
   }
   std::string buffer = "\x1B[";
-  const std::vector<InputEvent> events = DecodeBuffer(buffer, true);
+  DecodeContext context;
+  const std::vector<InputEvent> events = DecodeBuffer(buffer, true, context);
   ASSERT_EQ(events.size(), 2u);  // the lone ESC is Esc, the "[" typed after it
   EXPECT_EQ(events[0].key, key::kEscape);
   EXPECT_EQ(events[1].key, MakeKey(0x1A, '['));
@@ -96,7 +97,8 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheTimeout) {
 
 TEST(KeyDecoder, APasteOfKeysAndSequencesDecodesInOrder) {
   std::string buffer = "ab\x1B[A\r\x1B[<0;5;2Mz\x1B[";
-  const std::vector<InputEvent> events = DecodeBuffer(buffer, false);
+  DecodeContext context;
+  const std::vector<InputEvent> events = DecodeBuffer(buffer, false, context);
   ASSERT_EQ(events.size(), 6u);
   EXPECT_EQ(events[2].key, key::kUp);
   EXPECT_EQ(events[3].key, key::kEnter);
@@ -109,7 +111,8 @@ TEST(KeyDecoder, APasteOfKeysAndSequencesDecodesInOrder) {
 // never vanishes silently.
 TEST(KeyDecoder, UnknownAndBrokenInputIsDroppedWithoutLosingWhatFollows) {
   std::string buffer = "\x1B[99~\xFFq\xE2\x82\xAC" "x\xF0\x9F\x98\x80";  // unknown key, bad byte, euro, emoji
-  const std::vector<InputEvent> events = DecodeBuffer(buffer, true);
+  DecodeContext context{.text_field = true};
+  const std::vector<InputEvent> events = DecodeBuffer(buffer, true, context);
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].key, MakeKey(0x10, 'q'));
   EXPECT_TRUE(events[1].untypable);
@@ -118,6 +121,101 @@ TEST(KeyDecoder, UnknownAndBrokenInputIsDroppedWithoutLosingWhatFollows) {
   EXPECT_FALSE(events[2].untypable);
   EXPECT_TRUE(events[3].untypable);
   EXPECT_TRUE(buffer.empty());
+}
+
+// Alt sent as the eighth bit: the byte 0x80 | letter, or in a UTF-8 locale that
+// Latin-1 character. As a character it is typed only into a text field.
+struct MetaCase {
+  std::string_view bytes;
+  bool text_field;
+  KeyWord key;
+};
+
+TEST(KeyDecoder, EightBitAltLettersOutsideTextFields) {
+  const KeyWord kAltI = MakeKey(0x17, 0), kAltA = MakeKey(0x1E, 0);
+  const MetaCase cases[] = {
+      {"\xC3\xA8", false, key::kAltH},          // "è" from Alt-h
+      {"\xC3\x88", false, key::kAltH},          // "È" from Alt-Shift-H
+      {"\xC3\xA9", false, kAltI},
+      {"\xC3\xA8", true, MakeKey(0, 0x8A)},     // in a field: è, which CP437 has
+      {"\xC3\xA9", true, MakeKey(0, 0x82)},
+      {"\xC2\xB0", false, MakeKey(0, 0xF8)},    // "°", 0x80 | '0': no letter, a character
+      {"\xE8", false, key::kAltH},              // the bare byte, never UTF-8 on its own
+      {"\xE8", true, key::kAltH},
+      {"\xC1", false, kAltA},
+  };
+  for (const MetaCase& c : cases) {
+    std::string buffer(c.bytes);
+    DecodeContext context{.text_field = c.text_field};
+    const std::vector<InputEvent> events = DecodeBuffer(buffer, true, context);
+    ASSERT_EQ(events.size(), 1u) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(events[0].key, c.key) << testing::PrintToString(c.bytes) << " in field " << c.text_field;
+    EXPECT_EQ((events[0].shifts & kAlt) != 0, KeyCharacter(c.key) == 0);
+  }
+  // A bare byte waits for what may finish it as UTF-8, and what follows it stays.
+  EXPECT_EQ(DecodeInput("\xE8", false).consumed, 0u);
+  std::string buffer = "\xE8x";
+  DecodeContext context;
+  const std::vector<InputEvent> events = DecodeBuffer(buffer, false, context);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].key, key::kAltH);
+  EXPECT_EQ(events[1].key, MakeKey(0x2D, 'x'));
+}
+
+// A bracketed paste is characters for the current field: line ends, Tab, other
+// controls and sequences dropped. Where no field reads it is dropped whole (one
+// untypable event, for the bell). Its end may come in a later read.
+struct PasteCase {
+  const char* name;
+  std::vector<std::string_view> reads;
+  bool text_field;
+  std::string typed;     // the characters of the keys that come out
+  int untypable;
+  bool still_in_paste;
+};
+
+TEST(KeyDecoder, BracketedPasteIsTextForTheFieldOnly) {
+  const PasteCase cases[] = {
+      {"three lines", {"\x1B[200~first\r\nsecond\nthird\r\x1B[201~"}, true, "firstsecondthird", 0, false},
+      {"controls and keys", {"\x1B[200~a\tb\x01" "c\x7F\x1B[Ad\x1B\x1B[201~"}, true, "abcd", 0, false},
+      {"accents typed", {"\x1B[200~\xC3\xA8t\xC3\xA9\xE2\x82\xAC\x1B[201~"}, true, "\x8At\x82", 1, false},
+      {"no field", {"\x1B[200~7\rDELETE\r\x1B[201~x"}, false, "x", 1, false},
+      {"end in the next read", {"\x1B[200~ab\x1B[20", "1~\r"}, true, "ab\r", 0, false},
+      {"open", {"\x1B[200~ab\r", "c"}, true, "abc", 0, true},
+  };
+  for (const PasteCase& c : cases) {
+    DecodeContext context{.text_field = c.text_field};
+    std::string buffer, typed;
+    int untypable = 0;
+    for (std::string_view read : c.reads) {
+      buffer += read;
+      for (const InputEvent& event : DecodeBuffer(buffer, false, context)) {
+        if (event.untypable) {
+          ++untypable;
+        } else {
+          typed += static_cast<char>(KeyCharacter(event.key));
+        }
+      }
+    }
+    EXPECT_EQ(typed, c.typed) << c.name;
+    EXPECT_EQ(untypable, c.untypable) << c.name;
+    EXPECT_EQ(context.in_paste, c.still_in_paste) << c.name;
+    EXPECT_TRUE(buffer.empty()) << c.name;
+  }
+}
+
+// An end marker cut off by the escape timeout ends the paste: Enter works again.
+TEST(KeyDecoder, APasteWhoseEndIsCutOffStillEnds) {
+  DecodeContext context{.text_field = true};
+  std::string buffer = "\x1B[200~a\x1B[2";
+  EXPECT_EQ(DecodeBuffer(buffer, false, context).size(), 1u);
+  EXPECT_TRUE(context.in_paste);
+  EXPECT_TRUE(DecodeBuffer(buffer, true, context).empty());
+  EXPECT_FALSE(context.in_paste);
+  buffer = "\r";
+  const std::vector<InputEvent> events = DecodeBuffer(buffer, false, context);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, key::kEnter);
 }
 
 struct MouseCase {

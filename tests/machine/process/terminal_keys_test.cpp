@@ -65,7 +65,8 @@ struct HotKeyCase {
 
 TEST(HotKeyBytesTest, ShiftMaskAndScanCodeGiveTheTypedSequences) {
   const HotKeyCase cases[] = {
-      {shift::kAlt, 35, {"\x1bh", "\x1bH"}},
+      {shift::kAlt, 35, {"\x1bh", "\x1bH", "\xC3\xA8", "\xE8", "\xC3\x88", "\xC8"}},
+      {shift::kAlt | shift::kLeftShift, 35, {"\x1bH", "\xC3\x88", "\xC8"}},
       {shift::kAlt, 0x02, {"\x1b" "1"}},
       {shift::kCtrl, 35, {"\x08"}},
       {shift::kAlt | shift::kCtrl, 0x1E, {"\x1b\x01"}},
@@ -108,6 +109,20 @@ TEST(HotKeyScannerTest, HoldsAnEscapeUntilItsNextByteComes) {
   lone.Feed("\x1b");
   EXPECT_EQ(lone.Flush(), "\x1b");
   EXPECT_FALSE(lone.Holding());
+}
+
+// A stock xterm sends Alt-H as "è" (UTF-8 C3 A8), which a read may cut in two.
+TEST(HotKeyScannerTest, TheEightBitAltHEndsTheChildEvenWhenCut) {
+  HotKeyScanner scanner(HotKeyBytes(HotKey{shift::kAlt, 0x23}));
+  HotKeyScanner::Result first = scanner.Feed("dir\xC3");
+  EXPECT_EQ(first.forward, "dir");
+  EXPECT_TRUE(scanner.Holding());
+  EXPECT_TRUE(scanner.Feed("\xA8").hot_key);
+  EXPECT_EQ(scanner.Feed("caf\xC3\xA9").forward, "caf\xC3\xA9");  // "é" is no hot key
+}
+
+TEST(TerminalBytesTest, PasteBracketsNeverReachAChild) {
+  EXPECT_EQ(WithoutPasteBrackets("a\x1B[200~dir\r\x1B[201~\x1B[B"), "adir\r\x1B[B");
 }
 
 TEST(HotKeyScannerTest, WithoutAHotKeyEverythingPasses) {

@@ -119,7 +119,7 @@ TEST_F(Terminal, ASmallTerminalShowsANoticeThenTheWholeScreenAgain) {
   Paint();
   pty_->Resize(20, 70);
   const std::string small = StripSequences(Paint());
-  EXPECT_NE(small.find("needs a terminal of at least 80 x 25"), std::string::npos);
+  EXPECT_NE(small.find("make the window at least 80 x 25 to go on"), std::string::npos);
   EXPECT_EQ(small.find("Bottom line"), std::string::npos);
   WriteText(1, 1, "Changed meanwhile");
   EXPECT_EQ(StripSequences(Paint()), "");  // still too small: nothing drawn
@@ -190,23 +190,25 @@ TEST_F(Terminal, WithoutAnAlternateScreenTheLastScreensTextReplacesTheFrame) {
   EXPECT_EQ(left.substr(left.find("\x1B[?1049l")), "\x1B[?1049l\x1B[23;0;0tLast words\r\n");
 }
 
-// While the notice hides the screen nothing typed is acted on, nor a key typed
-// before it; once the screen is back they come in order.
-TEST_F(Terminal, KeysWaitWhileTheSmallTerminalNoticeShows) {
+// What is typed while the notice hides the screen is dropped, as the user cannot see
+// what it would do; a key typed before the notice waits and comes once the screen
+// is back.
+TEST_F(Terminal, KeysTypedAtTheSmallTerminalNoticeAreDropped) {
   Start();
   SetClockSpeed(0);
   Paint();
   StuffKey(key::kEnter);
   pty_->Resize(20, 70);
   Paint();
-  pty_->Type("x\x1B[B");
-  EXPECT_FALSE(WaitForInput(100));
+  pty_->Type("x\x1B[B\x1B");
+  EXPECT_FALSE(WaitForInput(300));
   EXPECT_FALSE(KeyWaiting());
   EXPECT_EQ(PeekKey(), 0);
   pty_->Resize(25, 80);
   EXPECT_EQ(ReadKey(), key::kEnter);
-  EXPECT_EQ(ReadKey(), MakeKey(0x2D, 'x'));
-  EXPECT_EQ(ReadKey(), key::kDown);
+  EXPECT_FALSE(WaitForInput(300));
+  pty_->Type("y");
+  EXPECT_EQ(ReadKey(), MakeKey(0x15, 'y'));
   SetClockSpeed(1);
 }
 
