@@ -20,8 +20,11 @@ std::function<void()>& ChangeHook() {
   return hook;
 }
 
+// Called through a copy: a hook may replace or clear itself while it runs.
 void BeforeChange() {
-  if (ChangeHook()) ChangeHook()();
+  if (!ChangeHook()) return;
+  const std::function<void()> hook = ChangeHook();
+  hook();
 }
 
 constexpr int kChangingFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
