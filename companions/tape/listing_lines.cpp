@@ -1,12 +1,11 @@
 #include "companions/tape/listing_lines.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "companions/terminal_text/printable_text.h"
+#include "machine/console/cp437.h"
 
 namespace tape {
 namespace {
@@ -17,21 +16,11 @@ constexpr std::size_t kMaxLine = 255;
 // The largest size that its 13 columns hold with the thousands separators.
 constexpr uint64_t kLargestSize = 9'999'999'999;
 
-// The code page 437 byte of one UTF-8 character, if it has one.
+// The code page 437 byte of one UTF-8 character, if the console has one it shows.
 std::optional<char> Cp437Of(std::string_view utf8) {
-  static const iconv_t converter = iconv_open("CP437", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string input(utf8);
-  char output = 0;
-  char* in = input.data();
-  char* out = &output;
-  std::size_t in_left = input.size();
-  std::size_t out_left = 1;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || out_left != 0) {
-    return std::nullopt;
-  }
-  return output;
+  const std::optional<uint8_t> byte = machine::Cp437TextByte(utf8);
+  if (!byte) return std::nullopt;
+  return static_cast<char>(*byte);
 }
 
 bool IsUtf8(std::string_view text) {

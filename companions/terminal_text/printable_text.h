@@ -11,7 +11,7 @@
 namespace companions {
 
 // The length of the well-formed UTF-8 character of two to four bytes that starts at
-// text[i] (no overlong form, no surrogate, nothing past U+10FFFF), or 0.
+// text[i] (machine/console/utf8.h), or 0.
 std::size_t Utf8Length(std::string_view text, std::size_t i);
 
 // Host text, read as UTF-8: every control character (C0, DEL, and C1 U+0080-U+009F)

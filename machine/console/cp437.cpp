@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "machine/console/utf8.h"
+
 namespace machine {
 namespace {
 
@@ -41,21 +43,12 @@ constexpr Alias kAliases[] = {
     {U'\u00A6', 0x7C},  // broken bar
 };
 
-char32_t DecodeUtf8(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-  if (text.size() == 1) return byte(0);
-  if (text.size() == 2) return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-  if (text.size() == 3) return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-  return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-         (byte(3) & 0x3Fu);
-}
-
 const std::unordered_map<char32_t, uint8_t>& ReverseMap() {
   static const std::unordered_map<char32_t, uint8_t> map = [] {
     std::unordered_map<char32_t, uint8_t> built;
     for (const Alias& alias : kAliases) built[alias.code_point] = alias.byte;
     for (int byte = 255; byte >= 1; --byte) {
-      built[DecodeUtf8(kGlyphs[static_cast<std::size_t>(byte)])] = static_cast<uint8_t>(byte);
+      built[DecodeUtf8(kGlyphs[static_cast<std::size_t>(byte)]).code_point] = static_cast<uint8_t>(byte);
     }
     return built;
   }();
@@ -73,9 +66,34 @@ std::optional<uint8_t> Cp437FromUnicode(char32_t code_point) {
   return found->second;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
+std::optional<uint8_t> Cp437FromUtf8(std::string_view character) {
+  const Utf8Character decoded = DecodeUtf8(character);
+  if (decoded.result != Utf8Result::kCharacter || decoded.length != character.size()) return std::nullopt;
+  return Cp437FromUnicode(decoded.code_point);
+}
+
+std::optional<uint8_t> Cp437TextByte(std::string_view character) {
+  constexpr uint8_t kEndOfFile = 0x1A;
+  const std::optional<uint8_t> byte = Cp437FromUtf8(character);
+  if (!byte || IsConsoleControl(*byte) || *byte == kEndOfFile) return std::nullopt;
+  return byte;
+}
+
+bool IsConsoleControl(uint8_t byte) {
+  return byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x1B;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes, bool keep_console_controls) {
   std::string text;
-  for (char c : bytes) text += Cp437Glyph(static_cast<uint8_t>(c));
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (keep_console_controls && IsConsoleControl(byte)) {
+      text += c;
+    } else {
+      text += Cp437Glyph(byte);
+    }
+  }
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include "machine/console/cp437.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/mouse.h"
+#include "machine/console/utf8.h"
 
 namespace machine {
 namespace {
@@ -276,13 +277,6 @@ DecodeStep Escape(std::string_view bytes, bool complete) {
   return step;
 }
 
-std::size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 0;
-  if (lead >= 0xC2) return 2;
-  return 0;
-}
-
 // Alt-letter sent as the letter with the eighth bit set (0x80 | letter).
 std::optional<InputEvent> MetaLetter(char32_t code) {
   if (code < 0x80 || code > 0xFF) return std::nullopt;
@@ -297,26 +291,19 @@ DecodeStep LoneHighByte(uint8_t byte) {
   return alt ? Step(1, *alt) : Nothing(1);
 }
 
-bool IsContinuation(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
-
-DecodeStep Utf8Character(std::string_view bytes, bool complete, bool text_field) {
+DecodeStep Utf8Input(std::string_view bytes, bool complete, bool text_field) {
   const auto lead = static_cast<uint8_t>(bytes[0]);
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0) return LoneHighByte(lead);
-  for (std::size_t i = 1; i < length && i < bytes.size(); ++i) {
-    if (!IsContinuation(bytes[i])) return LoneHighByte(lead);
-  }
-  if (bytes.size() < length) return complete ? LoneHighByte(lead) : Nothing(0);
-  char32_t code_point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    code_point = code_point << 6 | (static_cast<uint8_t>(bytes[i]) & 0x3Fu);
-  }
+  const Utf8Character decoded = DecodeUtf8(bytes);
+  if (decoded.result == Utf8Result::kMalformed) return LoneHighByte(lead);
+  if (decoded.result == Utf8Result::kUnfinished) return complete ? LoneHighByte(lead) : Nothing(0);
   if (!text_field) {
-    if (const std::optional<InputEvent> alt = MetaLetter(code_point)) return Step(length, *alt);
+    if (const std::optional<InputEvent> alt = MetaLetter(decoded.code_point)) {
+      return Step(decoded.length, *alt);
+    }
   }
-  const std::optional<uint8_t> byte = Cp437FromUnicode(code_point);
-  if (!byte) return Step(length, Untypable());
-  return Step(length, Key(key::CharacterKey(*byte), 0));
+  const std::optional<uint8_t> byte = Cp437FromUnicode(decoded.code_point);
+  if (!byte) return Step(decoded.length, Untypable());
+  return Step(decoded.length, Key(key::CharacterKey(*byte), 0));
 }
 
 DecodeStep SingleByte(uint8_t byte) {
@@ -364,7 +351,7 @@ DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field) {
   if (bytes.empty()) return Nothing(0);
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == 0x1B) return Escape(bytes, complete);
-  if (first >= 0x80) return Utf8Character(bytes, complete, text_field);
+  if (first >= 0x80) return Utf8Input(bytes, complete, text_field);
   return SingleByte(first);
 }
 

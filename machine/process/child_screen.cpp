@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "machine/console/cp437.h"
+#include "machine/console/utf8.h"
 
 namespace machine {
 
@@ -188,34 +189,13 @@ constexpr VTermStateCallbacks kCallbacks = {
     .setlineinfo = nullptr,
 };
 
-// DOS shows every byte as its glyph except the few controls its console acts on.
-bool IsConsoleControl(uint8_t byte) {
-  return byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x1B;
-}
-
-std::string Cp437AsUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte >= 0x20 && byte < 0x7F) || IsConsoleControl(byte)) {
-      text += c;
-    } else {
-      text += Cp437Glyph(byte);
-    }
-  }
-  return text;
-}
-
 // Where a UTF-8 sequence that the chunk ends in the middle of starts (size() when
 // none does): the interpreter takes a sequence cut across two writes for two broken
 // ones.
 size_t UnfinishedUtf8Start(std::string_view bytes) {
   for (size_t back = 1; back <= std::min<size_t>(3, bytes.size()); ++back) {
-    const auto byte = static_cast<uint8_t>(bytes[bytes.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back ? bytes.size() - back : bytes.size();
+    const size_t start = bytes.size() - back;
+    if (DecodeUtf8(bytes.substr(start)).result == Utf8Result::kUnfinished) return start;
   }
   return bytes.size();
 }
@@ -252,7 +232,7 @@ ChildScreen::~ChildScreen() = default;
 void ChildScreen::Feed(std::string_view bytes) {
   std::string text;
   if (state_->text == ChildText::kCp437) {
-    text = Cp437AsUtf8(bytes);
+    text = Cp437ToUtf8(bytes, true);
   } else {
     text = std::exchange(state_->unfinished, {}) + std::string(bytes);
     const size_t cut = UnfinishedUtf8Start(text);

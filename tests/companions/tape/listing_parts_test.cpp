@@ -48,6 +48,10 @@ TEST(ListingLines, TitlesAreOneSafeLine) {
   EXPECT_EQ(tape::TitleLine("M\xC3\xA4rz \xE2\x82\xAC"), "Volume title: M\x84rz ?");  // UTF-8 to code page 437
   EXPECT_EQ(tape::TitleLine("M\x84rz"), "Volume title: M\x84rz");                    // already code page 437
   EXPECT_EQ(tape::TitleLine("\xC2\x9B" "2J"), "Volume title: ?2J");  // a C1 control has no code page 437 letter
+  // The console's own glyphs, § (15h) and the micro sign for Greek mu (E6h), but never a
+  // byte that DOS would act on: ← is ESC, ◙ line feed, ♪ carriage return, → end of file.
+  EXPECT_EQ(tape::TitleLine("Budget \xC2\xA7 4 \xCE\xBCs"), "Volume title: Budget \x15 4 \xE6s");
+  EXPECT_EQ(tape::TitleLine("\xE2\x86\x90\xE2\x97\x99\xE2\x99\xAA\xE2\x86\x92"), "Volume title: ????");
   EXPECT_EQ(tape::TitleLine(std::string(1000, 'T')).size(), 255u);
 }
 
