@@ -194,7 +194,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUs
   EXPECT_EQ(files.find("gtest"), std::string::npos) << files;
 
   const std::string depends = RunCapture("dpkg-deb -f " + ShellQuote(deb_.string()) + " Depends");
-  for (const char* library : {"libarchive13", "libcups2", "libshp2", "libc6"})
+  for (const char* library : {"libarchive13", "libcups2", "libshp2", "libsqlite3-0", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
   EXPECT_TRUE(depends.find("libtinfo6") != std::string::npos || depends.find("libncursesw6") != std::string::npos)
       << depends;

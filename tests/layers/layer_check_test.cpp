@@ -47,6 +47,11 @@ TEST(LayerRules, AllowOnlyDownwardIncludes) {
       {"companions/tape/tape.cpp", "companions/command/output.h", false, false},
       {"companions/command/output.cpp", "catalog/records.h", false, false},
       {"tests/catalog/records_test.cpp", "browse/listing_line.h", false, true},
+      {"companions/tape/member_handover.cpp", "index/handover/member_record.h", false, true},
+      {"companions/tape/tape.cpp", "index/store/schema.h", false, false},
+      {"catalog/path_index_pass.cpp", "index/store/index_work.h", false, true},
+      {"index/store/schema.cpp", "catalog/records.h", false, false},
+      {"index/handover/member_record.cpp", "machine/dos/files.h", false, false},
   };
   ExpectVerdicts(cases);
 }
@@ -88,7 +93,7 @@ TEST(LayerCheck, EveryIncludeOfTheTreeIsAllowed) {
   const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+/[^"]+)")re");
   int includes_checked = 0;
   for (const char* folder :
-       {"machine", "platform", "catalog", "browse", "shell", "install", "companions", "tests", "bench"}) {
+       {"machine", "platform", "index", "catalog", "browse", "shell", "install", "companions", "tests", "bench"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;

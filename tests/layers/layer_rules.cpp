@@ -13,19 +13,21 @@ struct Layer {
 };
 
 // The same table stands in the README.
-const std::array<Layer, 12> kLayers{{
+const std::array<Layer, 14> kLayers{{
     {"machine/dos", {}},
     {"machine/console", {}},
     {"machine/terminal", {"machine/console"}},
     {"machine/process", {"machine/console", "machine/dos"}},
     {"machine/printer", {"machine/dos"}},
     {"platform", {"machine/"}},
-    {"catalog", {"platform", "machine/"}},
-    {"browse", {"catalog", "platform", "machine/"}},
-    {"shell", {"browse", "catalog", "platform", "machine/"}},
+    {"index/handover", {}},
+    {"index/store", {"index/handover", "machine/"}},
+    {"catalog", {"index/store", "index/handover", "platform", "machine/"}},
+    {"browse", {"catalog", "index/store", "index/handover", "platform", "machine/"}},
+    {"shell", {"browse", "catalog", "index/store", "index/handover", "platform", "machine/"}},
     {"install", {"machine/"}},
-    {"companions", {"companions/terminal_text", "machine/"}},
-    {"tests", {"tests", "bench", "shell", "browse", "catalog", "platform", "install", "companions",
+    {"companions", {"companions/terminal_text", "index/handover", "machine/"}},
+    {"tests", {"tests", "bench", "shell", "browse", "catalog", "index", "platform", "install", "companions",
                "machine/"}},
 }};
 
@@ -84,7 +86,7 @@ bool Allows(const Layer& layer, std::string_view used_unit) {
 
 std::string UnitOf(std::string_view path) {
   const std::string_view top = FirstNames(path, 1);
-  if (top == "machine" || top == "companions") return std::string(FirstNames(path, 2));
+  if (top == "machine" || top == "companions" || top == "index") return std::string(FirstNames(path, 2));
   if (top == "tests" && StartsWith(path, "tests/machine/")) return std::string(FirstNames(path, 3));
   if (top == "tests" || top == "bench") return std::string(FirstNames(path, 2));
   return std::string(top);

@@ -1,0 +1,54 @@
+// A logging pass's copy of a catalog's path index: the index as it was (or an empty
+// one), changed in one transaction by the volumes the pass read. A volume whose
+// title the index already holds replaces that volume's members. The copy is a work
+// file that the catalog's exchange puts in the index's place with the catalog's own
+// files; until then the index in use is untouched.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "index/handover/member_record.h"
+
+namespace index_store {
+
+struct WorkStatements;
+
+class IndexWork {
+ public:
+  IndexWork();
+  IndexWork(const IndexWork&) = delete;
+  IndexWork& operator=(const IndexWork&) = delete;
+  ~IndexWork();
+
+  // live may be missing (a new catalog's) or no path index (then the copy starts
+  // empty: what it held cannot be read); no file may be at work yet.
+  bool Start(const std::string& live_host_path, const std::string& work_host_path);
+  // A member of the volume being read.
+  bool Add(const index_handover::Member& member);
+  // The volume being read ends: it takes the place of the volume of its title.
+  bool EndVolume(const index_handover::VolumeEnd& end, int64_t logged);
+  // Commits and closes the copy, complete; members of an unended volume are dropped.
+  bool Finish();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Fail();
+  bool OpenVolume();
+  bool RemoveVolume(int64_t volume);
+  bool SettleHardLinks(int64_t volume);
+
+  std::unique_ptr<WorkStatements> work_;
+  std::string error_;
+  int64_t open_volume_ = 0;  // 0: none
+  uint64_t hard_links_ = 0;  // of the open volume
+};
+
+// Reads a hand-over file whole into a work copy: Start, each item, Finish. The
+// volumes all get the time logged.
+bool BuildIndexWork(const std::string& live_host_path, const std::string& work_host_path,
+                    const index_handover::ByteSource& members, int64_t logged, std::string& error);
+
+}  // namespace index_store
