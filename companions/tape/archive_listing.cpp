@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "companions/tape/member_handover.h"
+
 namespace tape {
 namespace {
 
@@ -193,6 +195,7 @@ Member ReadMember(archive* reader, VolumeWriter& writer, Volume& volume) {
     volume.damage = ErrorOf(reader);
     return Member::kEnd;
   }
+  HandOverMember(entry, size);
   if (named) {
     const std::time_t modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
     if (!writer.Add(split, size, modified)) return Member::kWriteFailed;
@@ -212,6 +215,7 @@ Member ReadMember(archive* reader, VolumeWriter& writer, Volume& volume) {
 
 Volume::~Volume() {
   if (records != nullptr) std::fclose(records);
+  if (entries != nullptr) std::fclose(entries);
 }
 
 archive* NewArchiveReader() {
@@ -254,6 +258,7 @@ bool ListFiles(archive* reader, Volume& volume, std::string& error) {
     error = "cannot make a temporary file for the listing";
     return false;
   }
+  BeginHandedOverVolume();
   VolumeWriter writer(volume);
   Member member = Member::kNext;
   while ((member = ReadMember(reader, writer, volume)) == Member::kNext) {

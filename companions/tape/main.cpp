@@ -11,6 +11,7 @@
 #include "companions/tape/archive_listing.h"
 #include "companions/tape/command_line.h"
 #include "companions/tape/listing_lines.h"
+#include "companions/tape/member_handover.h"
 #include "companions/tape/search.h"
 #include "companions/tape/tape.h"
 #include "companions/terminal_text/printable_text.h"
@@ -57,9 +58,15 @@ int ListTape(int argc, char** argv) {
   std::FILE* spool = std::tmpfile();
   if (spool == nullptr) return Fail("cannot make a temporary file for the listing");
   bool spooled = true;
+  if (!tape::StartMemberHandover(error)) return Fail(error);
+  uint32_t volumes_listed = 0;
   const tape::TapeVisitor visitor{
       [&](const tape::Volume& volume) {
         spooled = spooled && tape::WriteSearchLines(volume, command.request, spool);
+        ++volumes_listed;
+        tape::EndHandedOverVolume(tape::SearchesAllVolumes(command.request) ? volumes_listed
+                                                                            : tape::SearchedVolume(command.request),
+                                  volume.title);
       },
       [&](const std::string& note) {
         notes.push_back(tape::NoteLine(note));
@@ -69,11 +76,14 @@ int ListTape(int argc, char** argv) {
                                   tape::SearchedVolume(command.request)};
   read = read && tape::ReadVolumes(tape, choice, visitor, error);
   if (!read) {
+    std::string unused;
+    tape::FinishMemberHandover(unused);
     if (!isatty(STDOUT_FILENO)) notes.push_back(tape::NoteLine(error));
     for (const std::string& note : notes) WriteLine(stdout, note);
     return Fail(error);
   }
   if (!spooled || !CopyOut(spool)) return Fail("cannot write the listing");
+  if (!tape::FinishMemberHandover(error)) return Fail(error);
   return 0;
 }
 

@@ -1,0 +1,117 @@
+#include "companions/tape/member_handover.h"
+
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "index/handover/member_record.h"
+
+namespace tape {
+namespace {
+
+namespace handover = index_handover;
+
+// The one hand-over file of this run and the volume being read into it.
+struct Handover {
+  std::FILE* file = nullptr;
+  bool failed = false;
+  bool volume_open = false;
+  off_t volume_start = 0;  // where the open volume's members begin
+  uint64_t members = 0;
+  std::string item;        // one item's bytes, kept to reuse its room
+};
+
+Handover handover_state;
+
+void Put(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), handover_state.file) != bytes.size()) handover_state.failed = true;
+}
+
+// Cuts the file back to where the unfinished volume began.
+void DropOpenVolume() {
+  Handover& state = handover_state;
+  if (!state.volume_open) return;
+  state.volume_open = false;
+  if (std::fflush(state.file) != 0 || ftruncate(fileno(state.file), state.volume_start) != 0) state.failed = true;
+}
+
+std::optional<handover::MemberType> TypeOf(archive_entry* entry) {
+  if (archive_entry_hardlink(entry) != nullptr) return handover::MemberType::kHardLink;
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFREG: return handover::MemberType::kFile;
+    case AE_IFDIR: return handover::MemberType::kDirectory;
+    case AE_IFLNK: return handover::MemberType::kSymbolicLink;
+    default: return std::nullopt;
+  }
+}
+
+const char* Text(const char* raw, const char* utf8) { return raw != nullptr ? raw : utf8; }
+
+}  // namespace
+
+bool StartMemberHandover(std::string& error) {
+  const char* members_variable = std::getenv(handover::kMembersVariable.data());
+  if (members_variable == nullptr || *members_variable == '\0') return true;
+  handover_state.file = std::fopen(members_variable, "ab");
+  if (handover_state.file != nullptr) return true;
+  error = std::string("cannot write the members file ") + members_variable + ": " + std::strerror(errno);
+  return false;
+}
+
+void BeginHandedOverVolume() {
+  Handover& state = handover_state;
+  if (state.file == nullptr) return;
+  DropOpenVolume();
+  if (std::fflush(state.file) != 0) state.failed = true;
+  state.volume_start = lseek(fileno(state.file), 0, SEEK_END);
+  state.volume_open = true;
+  state.members = 0;
+}
+
+void HandOverMember(archive_entry* entry, uint64_t size) {
+  Handover& state = handover_state;
+  if (!state.volume_open) return;
+  const std::optional<handover::MemberType> type = TypeOf(entry);
+  const char* path = Text(archive_entry_pathname(entry), archive_entry_pathname_utf8(entry));
+  if (!type || path == nullptr || *path == '\0') return;
+  handover::Member member;
+  member.type = *type;
+  member.size = size;
+  member.mtime = archive_entry_mtime_is_set(entry) ? static_cast<int64_t>(archive_entry_mtime(entry)) : handover::kNoTime;
+  member.path = path;
+  const char* target = *type == handover::MemberType::kHardLink
+                           ? Text(archive_entry_hardlink(entry), archive_entry_hardlink_utf8(entry))
+                           : Text(archive_entry_symlink(entry), archive_entry_symlink_utf8(entry));
+  if (target != nullptr) member.target = target;
+  state.item.clear();
+  handover::AppendMember(state.item, member);
+  Put(state.item);
+  ++state.members;
+}
+
+void EndHandedOverVolume(uint32_t number, const std::string& title) {
+  Handover& state = handover_state;
+  if (state.file == nullptr) return;
+  // A volume unreadable from its start is listed without members.
+  if (!state.volume_open) state.members = 0;
+  state.item.clear();
+  handover::AppendVolumeEnd(state.item, {number, state.members, title});
+  Put(state.item);
+  state.volume_open = false;
+}
+
+bool FinishMemberHandover(std::string& error) {
+  Handover& state = handover_state;
+  if (state.file == nullptr) return true;
+  DropOpenVolume();
+  if (std::fclose(state.file) != 0) state.failed = true;
+  state.file = nullptr;
+  if (state.failed) error = "cannot write the members file";
+  return !state.failed;
+}
+
+}  // namespace tape

@@ -1,0 +1,120 @@
+// TAPE.EXE hands every member of the volumes it lists over in the file TAPE_MEMBERS
+// names, appended run after run: the members of a volume with their paths, types,
+// sizes, times and link targets, then the volume's end with its number and title.
+// A volume read but not listed (passed over in a stream) leaves nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "index/handover/member_record.h"
+#include "tests/companions/tape/program_run.h"
+
+namespace {
+
+namespace handover = index_handover;
+using companions_test::FileText;
+using companions_test::ProgramRun;
+using companions_test::Quoted;
+using companions_test::RunProgram;
+using companions_test::TempDirectory;
+
+const std::string kTapeProgram = VAULTIX_BUILD_DIR "/dos/TAPE.EXE";
+
+// The items of a hand-over file, one line each: "type path size [-> target]" or
+// "end NUMBER TITLE COUNT".
+std::vector<std::string> ItemLines(const std::string& bytes) {
+  std::size_t at = 0;
+  const handover::ByteSource source = [&](std::span<uint8_t> wanted) {
+    if (bytes.size() - at < wanted.size()) return false;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), wanted.size(), wanted.begin());
+    at += wanted.size();
+    return true;
+  };
+  std::vector<std::string> lines;
+  while (const std::optional<handover::Item> item = handover::ReadItem(source)) {
+    if (const auto& m = item->member) {
+      lines.push_back(std::string(1, static_cast<char>(m->type)) + " " + m->path + " " + std::to_string(m->size) +
+                      (m->target.empty() ? "" : " -> " + m->target) +
+                      (m->mtime == 1688483220 || m->type == handover::MemberType::kDirectory ? "" : " (time?)"));
+    } else {
+      const auto& e = *item->volume_end;
+      lines.push_back("end " + std::to_string(e.number) + " " + e.title + " " + std::to_string(e.members));
+    }
+  }
+  EXPECT_EQ(at, bytes.size()) << "bytes after the last whole item";
+  return lines;
+}
+
+class MemberHandover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Shell("mkdir -p src/etc 'src/with blank' && printf 'seven..' > src/etc/fstab && ln -s fstab src/etc/link && "
+          "ln src/etc/fstab src/etc/hard && printf abc > \"src/with blank/$(printf 'caf\\351')\" && "
+          "TZ=UTC touch -h -d '2023-07-04 15:07' src/etc/* src/with\\ blank/*");
+    Shell("mkdir tape && tar --sort=name -cf tape/1.tar -V First -C src etc && "
+          "tar -cf tape/2.tar -C src 'with blank' && echo not an archive > tape/README && mkfifo drive");
+  }
+  void Shell(const std::string& command) {
+    ASSERT_EQ(std::system(("cd " + Quoted(temp_.path().string()) + " && " + command).c_str()), 0) << command;
+  }
+  // tape: a TAPE setting, after shell text that may fill the drive.
+  ProgramRun Search(const std::string& tape, const std::vector<std::string>& args) {
+    return RunProgram(temp_.path(), tape + " TZ=UTC TAPE_MEMBERS=members timeout 60", kTapeProgram, args);
+  }
+  std::string Members() const { return FileText(temp_.path() / "members"); }
+
+  TempDirectory temp_;
+};
+
+const std::vector<std::string> kFirst = {"d etc/ 0",
+                                         "f etc/fstab 7",
+                                         "h etc/hard 0 -> etc/fstab",
+                                         "l etc/link 0 -> fstab",
+                                         "end 1 First 4"};
+const std::vector<std::string> kSecond = {"d with blank/ 0", "f with blank/caf\xe9 3", "end 2 2.tar 2"};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
+  const struct {
+    const char* what;
+    std::string tape;
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"the whole tape", "TAPE=tape", {{"search", "*.*", "/s"}}, Joined(kFirst, kSecond)},
+      {"one volume after the other, appended", "TAPE=tape",
+       {{"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}}, Joined(kFirst, kSecond)},
+      {"the second volume of a stream, the first passed over",
+       "timeout 30 sh -c 'cat tape/2.tar tape/1.tar tape/2.tar > drive' & TAPE=drive",
+       {{"search", "*.*", "/v=2"}},
+       {"d etc/ 0", "f etc/fstab 7", "h etc/hard 0 -> etc/fstab", "l etc/link 0 -> fstab", "end 2 First 4"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(temp_.path() / "members");
+    for (const std::vector<std::string>& args : c.runs) {
+      const ProgramRun run = Search(c.tape, args);
+      EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.err;
+    }
+    std::vector<std::string> items = ItemLines(Members());
+    EXPECT_EQ(items, c.items) << c.what;
+  }
+}
+
+TEST_F(MemberHandover, WithoutTheVariableNothingIsWrittenAndAnUnwritableFileFailsTheRun) {
+  const ProgramRun quiet = RunProgram(temp_.path(), "TAPE=tape", kTapeProgram, {"search", "*.*", "/s"});
+  EXPECT_EQ(quiet.exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "members"));
+  const ProgramRun refused =
+      RunProgram(temp_.path(), "TAPE=tape TAPE_MEMBERS=no/such/dir/members", kTapeProgram, {"search", "*.*", "/s"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("members file"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out, "");
+}
+
+}  // namespace
