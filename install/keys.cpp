@@ -1,8 +1,6 @@
 #include "install/keys.h"
 
-#include <optional>
-#include <utility>
-
+#include "install/clicks.h"
 #include "machine/console/clock.h"
 #include "machine/console/keyboard.h"
 #include "machine/console/mouse.h"
@@ -10,92 +8,14 @@
 namespace install {
 namespace {
 
-constexpr int kCentreColumn = 40;
-constexpr int kCentreRow = 13;
-
 InputState gInput;
 int gLastKey = 0;
 bool gLastExtended = false;
-int gLastMouseKey = 0;
-std::optional<machine::MousePress> gPendingPress;
-// A terminal reports the pointer where a button was pressed and released; that
-// place stands for no movement until the pointer goes somewhere else.
-std::optional<std::pair<int, int>> gClickPlace;
 
-bool PressWaiting() {
-  if (!gPendingPress) gPendingPress = machine::TakeMousePress();
-  return gPendingPress.has_value();
-}
-
-// A press made while another button is down belongs to the click that one began.
-bool JoinsTheClick(const machine::MousePress& press) { return (press.held & ~press.button) != 0; }
-
-bool MouseActivity() {
-  if (!gInput.mouse_present) return false;
-  if (PressWaiting()) return true;
-  const machine::MouseState state = machine::ReadMouse();
-  // Buttons down without a press waiting belong to a click already given or flushed.
-  if (state.buttons != 0) return false;
-  if (gClickPlace && *gClickPlace == std::pair{state.column, state.row}) return false;
-  gClickPlace.reset();
-  return state.column != kCentreColumn || state.row != kCentreRow;
-}
-
-int ButtonKey(uint8_t buttons) {
-  if (buttons == machine::button::kLeft) return keycode::kEnter;
-  if (buttons == machine::button::kRight) return keycode::kEscape;
-  return keycode::kF1;
-}
-
-// The buttons of the click that the waiting press begins: those down with it and
-// every one pressed before all are up again. Returns once they are all up, so a
-// click gives one key however long it is held, and a chord gives one key.
-uint8_t TakeClick() {
-  uint8_t buttons = gPendingPress->held;
-  gPendingPress.reset();
-  for (;;) {
-    while (PressWaiting() && JoinsTheClick(*gPendingPress)) {
-      buttons = static_cast<uint8_t>(buttons | gPendingPress->button);
-      gPendingPress.reset();
-    }
-    if (gPendingPress || machine::ReadMouse().buttons == 0) break;  // released
-    machine::WaitForInputOrMouse();
-  }
-  const machine::MouseState state = machine::ReadMouse();
-  gClickPlace = std::pair{state.column, state.row};
-  return buttons;
-}
-
-int PointerKey(const machine::MouseState& state) {
-  const int horizontal = state.column > kCentreColumn   ? keycode::kRight
-                         : state.column < kCentreColumn ? keycode::kLeft
-                                                        : 0;
-  const int vertical = state.row > kCentreRow ? keycode::kDown : state.row < kCentreRow ? keycode::kUp : 0;
-  const bool horizontal_first = gLastMouseKey == keycode::kLeft || gLastMouseKey == keycode::kRight;
-  if (horizontal_first) return horizontal != 0 ? horizontal : vertical;
-  return vertical != 0 ? vertical : horizontal;
-}
-
-// A key made from the mouse, or 0 when the mouse says nothing.
-int MouseKey() {
-  if (!MouseActivity()) return 0;
-  const int key = gPendingPress ? ButtonKey(TakeClick()) : PointerKey(machine::ReadMouse());
-  if (key != 0) {
-    gLastMouseKey = key;
-    machine::SetMousePosition(kCentreColumn, kCentreRow);
-  }
-  return key;
-}
-
-// Waits for a key or mouse activity. Meanwhile the terminal reports the pointer's
-// moves too, and any report ends the wait, so a move gives its arrow key at once.
+// Waits for a key or a whole click. Every mouse report ends the machine's wait, so
+// a release is looked at when it comes; the pointer's moves are not asked for.
 void WaitForActivity() {
-  if (KeyWaiting()) return;
-  if (gInput.mouse_present) machine::ReportMouseMotion(true);
-  do {
-    machine::WaitForInputOrMouse();
-  } while (!KeyWaiting());
-  machine::ReportMouseMotion(false);
+  while (!KeyWaiting()) machine::WaitForInputOrMouse();
 }
 
 // The BIOS type-ahead ring: head and tail offsets at 1Ah and 1Ch, words from 1Eh to 3Dh.
@@ -130,36 +50,32 @@ void StartInput() {
   gInput.insert_mode = false;
   gInput.enhanced_keyboard = machine::EnhancedKeyboard();
   gInput.mouse_present = machine::MousePresent();
-  gPendingPress.reset();
-  gClickPlace.reset();
-  gLastMouseKey = 0;
-  if (gInput.mouse_present) machine::SetMousePosition(kCentreColumn, kCentreRow);
+  DropClicks();
+  ForgetLastClick();
 }
 
-bool KeyWaiting() { return MouseActivity() || machine::KeyWaiting(); }
+bool KeyWaiting() { return ClickWaiting() || machine::KeyWaiting(); }
 
 int GetKeyCode() {
-  for (;;) {
-    WaitForActivity();
-    if (const int key = MouseKey(); key != 0) {
-      gLastExtended = key > 127;
-      return key;
-    }
-    if (machine::KeyWaiting()) return KeyboardKey();
+  WaitForActivity();
+  if (ClickWaiting()) {
+    const int key = TakeClickKey();
+    gLastExtended = key > 127;
+    return key;
   }
+  ForgetLastClick();
+  return KeyboardKey();
 }
 
 bool LastKeyWasExtended() { return gLastExtended; }
 
 // Drops what has been typed: the keys in the BIOS ring, the terminal input not yet
-// taken into it, the mouse presses not yet acted on and a pointer moved off the
-// centre. Nothing new is looked for, so keys typed after the flush are kept.
+// taken into it and the clicks not yet acted on, the one under way included.
+// Nothing new is looked for, so keys typed after the flush are kept.
 void FlushKeys() {
   machine::TakeBufferedKeys();
   machine::DiscardPendingInput();
-  machine::DropMousePresses();
-  gPendingPress.reset();
-  if (gInput.mouse_present) machine::SetMousePosition(kCentreColumn, kCentreRow);
+  DropClicks();
 }
 
 int LastKey() { return gLastKey; }

@@ -39,7 +39,7 @@ constexpr int kCtrlHome = 247;
 constexpr int kCtrlPageUp = 260;
 }  // namespace keycode
 
-bool KeyWaiting();  // a key, or mouse activity that stands for one
+bool KeyWaiting();  // a key, or a whole click that stands for one (clicks.h)
 int GetKeyCode();   // waits for one key
 bool LastKeyWasExtended();
 void FlushKeys();

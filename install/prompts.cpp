@@ -1,8 +1,10 @@
 #include "install/prompts.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "install/clicks.h"
 #include "install/config_block.h"
 #include "install/keys.h"
 #include "install/screen.h"
@@ -53,6 +55,16 @@ void DrawItems(const PopUp& pop, const std::vector<std::string>& items, int curr
   }
 }
 
+// The item under a left click, or -1 when the click was elsewhere (the frame, the
+// shadow, the rest of the screen).
+int ClickedItem(const PopUp& pop, int first) {
+  const std::optional<Cell> cell = LastLeftClick();
+  if (!cell) return -1;
+  const bool inside = cell->column > pop.left && cell->column <= pop.left + pop.width && cell->row > pop.top &&
+                      cell->row <= pop.top + pop.rows;
+  return inside ? first + cell->row - pop.top - 1 : -1;
+}
+
 char FirstNonBlank(std::string_view text) {
   const std::size_t at = text.find_first_not_of(' ');
   return at == std::string_view::npos ? '\0' : text[at];
@@ -100,7 +112,8 @@ std::string PickChoice(std::string_view values, std::string_view labels, uint8_t
     const int key = GetKeyCode();
     const bool extended = LastKeyWasExtended();
     if (!extended && key == keycode::kEnter) {
-      chosen = value_items[current];
+      const int clicked = ClickedItem(pop, first);
+      chosen = value_items[clicked >= 0 ? clicked : current];
       SetLastKey(keycode::kEnter);
       break;
     }

@@ -64,9 +64,12 @@ constexpr const char* kMiddleDown = "\x1B[<1;10;5M";
 constexpr const char* kMiddleUp = "\x1B[<1;10;5m";
 constexpr const char* kRightDown = "\x1B[<2;10;5M";
 constexpr const char* kRightUp = "\x1B[<2;10;5m";
+constexpr const char* kLeftDragged = "\x1B[<32;30;8M";
+constexpr const char* kLeftUpThere = "\x1B[<0;30;8m";
 
-// A click gives its key once, however long the button is held; a chord, in any
-// order, gives F1 once; a flush after the key leaves nothing of the click behind.
+// A click gives its key once, however long the button is held or dragged; a chord,
+// in any order, gives F1 once; a flush after the key leaves nothing of the click
+// behind. A release whose press was never seen, or was flushed, makes nothing.
 TEST_F(TerminalKeysTest, EachClickGivesOneKey) {
   const struct {
     const char* what;
@@ -83,6 +86,12 @@ TEST_F(TerminalKeysTest, EachClickGivesOneKey) {
        {keycode::kEnter, keycode::kEscape, 'x'}, false},
       {"two clicks typed at once", {{std::string(kLeftDown) + kLeftUp + kRightDown + kRightUp}, {"x", 2}},
        {keycode::kEnter, keycode::kEscape, 'x'}, false},
+      {"dragged", {{kLeftDown}, {kLeftDragged}, {kLeftUpThere}, {"x", 1}}, {keycode::kEnter, 'x'}, false},
+      {"held while a key is typed", {{kLeftDown}, {"a"}, {kLeftUp, 1}, {"x", 2}}, {'a', keycode::kEnter, 'x'},
+       false},
+      {"a release alone", {{kLeftUp}, {"x"}}, {'x'}, false},
+      {"pressed before a flush, released after", {{std::string(kLeftDown) + "a"}, {kLeftUp, 1}, {"x", 1}},
+       {'a', 'x'}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadWhileTyping(c.typed, c.keys.size(), c.flush), c.keys) << c.what;
 }
@@ -95,40 +104,14 @@ TEST_F(TerminalKeysTest, FlushDropsClicksNotYetActedOn) {
   EXPECT_EQ(ReadWhileTyping({{"c"}}, 1, false), std::vector<int>{'c'});
 }
 
-// The key wait asks the terminal for the pointer's moves and ends at the first one
-// off the centre, without waiting for a key.
-TEST_F(TerminalKeysTest, APointerMovedOffTheCentreGivesItsArrowAtOnce) {
-  const struct {
-    const char* move;
-    int key;
-  } cases[] = {
-      {"\x1B[<35;60;13M", keycode::kRight},
-      {"\x1B[<35;40;3M", keycode::kUp},
-      {"\x1B[<35;10;13M", keycode::kLeft},
-      {"\x1B[<35;40;20M", keycode::kDown},
-  };
-  for (const auto& c : cases) {
-    pty_->Take();
-    std::atomic<bool> read = false, gave_up = false;
-    std::thread mover([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      pty_->Type(c.move);
-      for (int i = 0; i < 3000 && !read; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (read) return;
-      gave_up = true;
-      pty_->Type("x");  // a key, so that a wait that missed the move still ends
-    });
-    const int key = GetKeyCode();
-    const bool ended_by_the_key = gave_up;
-    read = true;
-    mover.join();
-    EXPECT_EQ(key, c.key) << c.move;
-    EXPECT_FALSE(ended_by_the_key) << c.move;
-    const std::string asked = pty_->Take();
-    EXPECT_NE(asked.find("\x1B[?1003h"), std::string::npos) << c.move;
-    EXPECT_NE(asked.find("\x1B[?1003l"), std::string::npos) << c.move;
-    FlushKeys();
-  }
+// The pointer is absolute: its moves make no key, whether the terminal reports them
+// or not, and the key wait never asks for them (mode 1003).
+TEST_F(TerminalKeysTest, MovesMakeNoKeyAndAreNotAskedFor) {
+  pty_->Take();
+  const std::vector<Typed> moves = {{"\x1B[<35;60;13M"}, {"\x1B[<35;40;3M"}, {"\x1B[<35;10;13M"},
+                                    {"\x1B[<35;40;20M"}, {"\x1B[<35;40;13M"}, {"x"}};
+  EXPECT_EQ(ReadWhileTyping(moves, 1, false), std::vector<int>{'x'});
+  EXPECT_EQ(pty_->Take().find("\x1B[?1003h"), std::string::npos);
 }
 
 }  // namespace
