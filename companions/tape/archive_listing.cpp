@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "companions/tape/member_handover.h"
+#include "companions/tape/spill_file.h"
 
 namespace tape {
 namespace {
@@ -75,16 +76,6 @@ std::string ErrorOf(archive* reader) {
 // A record: directory (4 bytes), size (8), time (8), name length (4), the name;
 // numbers little-endian.
 constexpr std::size_t kRecordHead = 24;
-
-void PutNumber(uint8_t* place, uint64_t value, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) place[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint64_t NumberAt(const uint8_t* place, std::size_t bytes) {
-  uint64_t value = 0;
-  for (std::size_t i = 0; i < bytes; ++i) value |= static_cast<uint64_t>(place[i]) << (8 * i);
-  return value;
-}
 
 constexpr long kSizeOffset = 4;
 

@@ -37,6 +37,10 @@ struct Volume {
   std::vector<VolumeDirectory> directories;  // in the order of their first files
   uint32_t file_count = 0;
   std::FILE* records = nullptr;  // a FileRecord for each regular file, in archive order
+  // Once settled, an entry for each file in archive order (volume_short_names.h),
+  // from entries_start on; nothing before.
+  std::FILE* entries = nullptr;
+  uint64_t entries_start = 0;
   std::string damage;            // why the listing stops short; empty when read whole
 
   Volume() = default;

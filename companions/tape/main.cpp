@@ -73,7 +73,11 @@ int ListTape(int argc, char** argv) {
         spooled = spooled && WriteLine(spool, notes.back());
       }};
   const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
-                                  tape::SearchedVolume(command.request)};
+                                  tape::SearchedVolume(command.request),
+                                  // A search whose listing is kept (in a batch) is one of a
+                                  // logging pass, whose searches read one tape in turn. The
+                                  // memo keeps no members to hand over.
+                                  !isatty(STDOUT_FILENO) && !tape::HandsMembersOver()};
   read = read && tape::ReadVolumes(tape, choice, visitor, error);
   if (!read) {
     std::string unused;

@@ -62,6 +62,8 @@ bool StartMemberHandover(std::string& error) {
   return false;
 }
 
+bool HandsMembersOver() { return handover_state.file != nullptr; }
+
 void BeginHandedOverVolume() {
   Handover& state = handover_state;
   if (state.file == nullptr) return;

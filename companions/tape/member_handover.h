@@ -14,6 +14,8 @@ namespace tape {
 
 // Opens the file TAPE_MEMBERS names, for appending; true when it is not set.
 bool StartMemberHandover(std::string& error);
+// Whether this run hands its members over.
+bool HandsMembersOver();
 // A volume's reading starts: what an unfinished volume before it left is dropped.
 void BeginHandedOverVolume();
 // One member as its header gives it; size is the one the listing takes.

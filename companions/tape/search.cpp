@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companions/tape/listing_lines.h"
+#include "companions/tape/spill_file.h"
 #include "companions/tape/volume_short_names.h"
 #include "machine/dos/names.h"
 
@@ -41,20 +42,24 @@ bool WriteSearchLines(const Volume& volume, const SearchRequest& request, std::F
   for (std::size_t d = 0; d < searched.size(); ++d) {
     searched[d] = LiesBelow(volume.directories[d].path, request.directory);
   }
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> slots(std::tmpfile(), &std::fclose);
-  if (slots == nullptr || !WriteShortNames(volume, searched, slots.get())) return false;
-  if (fseeko(volume.records, 0, SEEK_SET) != 0) return false;
-  std::rewind(slots.get());
-  FileRecord record;
+  std::FILE* entries = volume.entries;
+  uint64_t start = volume.entries_start;
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> settled(entries == nullptr ? std::tmpfile() : nullptr,
+                                                                   &std::fclose);
+  if (entries == nullptr) {
+    if (settled == nullptr || !WriteEntries(volume, settled.get())) return false;
+    entries = settled.get();
+    start = 0;
+  }
+  BlockReader reader(entries, static_cast<off_t>(start));
+  uint8_t bytes[kEntryBytes];
   for (uint32_t i = 0; i < volume.file_count; ++i) {
-    ShortNameSlot slot{};
-    if (!ReadRecord(volume.records, record)) return false;
-    // The slots of the last files are missing when their directories were not searched.
-    if (std::fread(slot.data(), 1, slot.size(), slots.get()) != slot.size()) slot.fill('\0');
-    if (!searched[record.directory]) continue;
-    const std::string_view short_name = NameIn(slot);
+    if (!reader.Read(bytes, sizeof bytes)) return false;
+    const FileEntry entry = EntryAt(bytes);
+    if (entry.directory >= searched.size() || !searched[entry.directory]) continue;
+    const std::string_view short_name = NameIn(entry.short_name);
     if (!WildcardMatch(request.pattern, short_name)) continue;
-    if (!write_line(FileLine(short_name, record.size, record.modified))) return false;
+    if (!write_line(FileLine(short_name, entry.size, entry.modified))) return false;
   }
   return true;
 }

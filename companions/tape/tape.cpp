@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <string_view>
 
 #include "companions/tape/volume_label.h"
+#include "companions/tape/volume_memo.h"
+#include "companions/tape/volume_short_names.h"
 
 namespace tape {
 namespace {
@@ -147,19 +150,59 @@ std::string DamageNote(uint32_t number, const Volume& volume, const std::string&
   return VolumeInNote(number, volume.title, file_name) + " damaged: " + volume.damage + "; listed up to the damage";
 }
 
+namespace {
+
+// The memo this reading takes volumes from and the one it leaves.
+struct Memo {
+  MemoReader earlier;
+  MemoWriter next;
+  bool writing = false;
+};
+
+// Whether a volume file passed over is an archive: only that counts for it.
+bool IsArchiveFile(const std::string& path, Memo& memo) {
+  const MemoReader::Found kind = memo.earlier.Kind(path);
+  if (kind != MemoReader::Found::kNothing) return kind == MemoReader::Found::kVolume;
+  return OpenVolumeFile(path).outcome != Opened::kNoArchive;
+}
+
+// A volume file's listing, from the memo where it holds the file as it is now;
+// otherwise read, and remembered in the next memo.
+Listed ListOrRecall(const std::string& path, Memo& memo, Volume& volume, std::string& reason) {
+  const MemoReader::Found found = memo.earlier.Find(path, volume, reason);
+  Listed listed = found == MemoReader::Found::kVolume      ? Listed::kVolume
+                  : found == MemoReader::Found::kNoArchive ? Listed::kNoArchive
+                                                           : ListVolumeFile(path, volume, reason);
+  if (listed == Listed::kVolume && !SettleVolume(volume)) {
+    reason = "cannot write the temporary file for the listing";
+    listed = Listed::kFailed;
+  }
+  FileKey key;
+  if (!memo.writing || !KeyOf(path, key)) return listed;
+  if (listed == Listed::kVolume) memo.next.AddVolume(path, key, volume);
+  if (listed == Listed::kNoArchive) memo.next.AddNoArchive(path, key, reason);
+  return listed;
+}
+
+}  // namespace
+
 bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit, std::string& error) {
   if (tape.kind == TapeKind::kDevice) return ReadDeviceVolumes(tape.path, choice, visit, error);
+  Memo memo;
+  if (choice.remember) {
+    memo.earlier.Open(kMemoFile);
+    memo.writing = choice.all && memo.next.Start(kMemoFile);
+  }
   uint32_t number = 0;
   for (const std::string& path : tape.volume_files) {
     const std::string name = NameOf(path);
     if (!choice.all && number + 1 != choice.number) {
-      // A volume passed over is only opened: whether it is an archive counts.
-      if (OpenVolumeFile(path).outcome != Opened::kNoArchive) ++number;
+      if (IsArchiveFile(path, memo)) ++number;
       continue;
     }
     Volume volume;
     std::string reason;
-    const Listed listed = ListVolumeFile(path, volume, reason);
+    const Listed listed = ListOrRecall(path, memo, volume, reason);
     if (listed == Listed::kFailed || (listed == Listed::kNoArchive && tape.kind != TapeKind::kDirectory)) {
       error = name + ": " + reason;
       return false;
@@ -171,13 +214,17 @@ bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit
     ++number;
     visit.volume(volume);
     if (!volume.damage.empty()) visit.note(DamageNote(number, volume, name));
-    if (!choice.all) return true;
+    if (choice.all) continue;
+    // The memo's last volume listed, the pass that made the memo is done with it.
+    if (choice.remember && memo.earlier.Volumes() == number) unlink(kMemoFile);
+    return true;
   }
   if (number == 0) {
     error = "the tape " + tape.path + " holds no volumes";
   } else if (!choice.all) {
     error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(number);
   }
+  if (memo.writing && error.empty()) memo.next.Commit();
   return error.empty();
 }
 

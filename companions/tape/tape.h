@@ -23,10 +23,15 @@ struct Tape {
   std::vector<std::string> volume_files;  // host paths of the volumes (not for a device)
 };
 
-// The volumes to read: all of them, or the one with this number (from 1).
+// The volumes to read: all of them, or the one with this number (from 1). With
+// remember, the volume files of a directory tape or the one archive file are taken
+// from the memo of the working directory (volume_memo.h) where it holds them as
+// they are; a reading of all volumes leaves a new memo, and the reading of the
+// memo's last volume removes it.
 struct VolumeChoice {
   bool all = false;
   uint32_t number = 1;
+  bool remember = false;
 };
 
 bool OpenTape(const char* tape_variable, Tape& tape, std::string& error);

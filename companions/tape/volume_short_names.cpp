@@ -1,133 +1,222 @@
 #include "companions/tape/volume_short_names.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "companions/tape/short_names.h"
+#include "companions/tape/spill_file.h"
 
 namespace tape {
 namespace {
 
-// What one round of settling holds at most, unless a single directory has more.
-constexpr uint32_t kRoundFiles = 256;
-constexpr uint64_t kRoundNameBytes = 16 * 1024;
+// A batch of directories is held whole: at most this many bytes of held records,
+// unless one directory alone has more.
+constexpr uint64_t kBatchBytes = 512 * 1024;
+// The short names come back into archive order a stretch of this many files at a time.
+constexpr uint32_t kStretchFiles = 16384;
 
-// The directories [first, end) settled together.
-struct Round {
-  uint32_t first = 0;
-  uint32_t end = 0;
+// A volume record (archive_listing.cpp): directory (4), size (8), time (8), name
+// length (4), the name.
+constexpr std::size_t kRecordHead = 24;
+// A held record: file number (4), directory (4), name length (4), the name.
+constexpr std::size_t kHeldHead = 12;
+// A short name dealt back: file number (4), the name (12).
+constexpr std::size_t kSlotBytes = 4 + sizeof(ShortNameSlot);
+
+uint64_t records_read = 0;
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+File TemporaryFile() { return File(std::tmpfile(), &std::fclose); }
+
+struct VolumeRecord {
+  uint8_t head[kRecordHead];
+  std::string name;
+  uint32_t directory() const { return static_cast<uint32_t>(NumberAt(head, 4)); }
 };
 
-Round NextRound(const Volume& volume, const std::vector<bool>& settled, uint32_t first) {
-  const auto count = static_cast<uint32_t>(volume.directories.size());
-  while (first < count && !settled[first]) ++first;
-  Round round{first, first};
-  uint32_t files = 0;
-  uint64_t name_bytes = 0;
-  while (round.end < count) {
-    const VolumeDirectory& directory = volume.directories[round.end];
-    if (settled[round.end]) {
-      const bool full = files + directory.files > kRoundFiles || name_bytes + directory.name_bytes > kRoundNameBytes;
-      if (round.end > round.first && full) break;
-      files += directory.files;
-      name_bytes += directory.name_bytes;
+bool ReadVolumeRecord(BlockReader& reader, VolumeRecord& record) {
+  if (!reader.Read(record.head, kRecordHead)) return false;
+  record.name.resize(NumberAt(record.head + 20, 4));
+  ++records_read;
+  return reader.Read(record.name.data(), record.name.size());
+}
+
+// The directories in batches, in the order of their first files.
+struct Batches {
+  std::vector<uint32_t> of_directory;
+  std::vector<uint64_t> starts;  // where each batch's held records start; one more at the end
+};
+
+Batches MakeBatches(const Volume& volume) {
+  Batches batches;
+  batches.of_directory.reserve(volume.directories.size());
+  batches.starts.push_back(0);
+  uint64_t end = 0;
+  for (const VolumeDirectory& directory : volume.directories) {
+    const uint64_t bytes = directory.files * kHeldHead + directory.name_bytes;
+    if (end > batches.starts.back() && end - batches.starts.back() + bytes > kBatchBytes) {
+      batches.starts.push_back(end);
     }
-    ++round.end;
+    batches.of_directory.push_back(static_cast<uint32_t>(batches.starts.size() - 1));
+    end += bytes;
   }
-  return round;
+  batches.starts.push_back(end);
+  return batches;
+}
+
+// Each file's name, with its number and directory, into its directory's batch.
+bool DealOutNames(const Volume& volume, const Batches& batches, std::FILE* held) {
+  std::vector<uint64_t> starts(batches.starts.begin(), batches.starts.end() - 1);
+  RegionWriter writer(held, std::move(starts));
+  BlockReader reader(volume.records, 0);
+  VolumeRecord record;
+  std::string bytes;
+  for (uint32_t file = 0; file < volume.file_count; ++file) {
+    if (!ReadVolumeRecord(reader, record) || record.directory() >= volume.directories.size()) return false;
+    bytes.resize(kHeldHead);
+    auto* head = reinterpret_cast<uint8_t*>(bytes.data());
+    PutNumber(head, file, 4);
+    PutNumber(head + 4, record.directory(), 4);
+    PutNumber(head + 8, record.name.size(), 4);
+    bytes += record.name;
+    writer.Append(batches.of_directory[record.directory()], bytes);
+  }
+  return writer.Finish();
 }
 
 struct HeldName {
+  uint32_t file;
   uint32_t directory;
-  uint32_t file;  // its number in archive order
-  uint32_t offset;  // into the round's names
-  uint32_t size;
+  std::string_view name;
 };
 
-// The slots, written where each file's slot is; files that follow each other in a
-// directory are written without a seek.
-struct SlotWriter {
-  std::FILE* slots;
-  uint32_t next_file = UINT32_MAX;  // whose slot the file's place is at
-};
-
-bool WriteSlot(SlotWriter& writer, uint32_t file, const ShortNameSlot& slot) {
-  const auto place = static_cast<off_t>(file) * static_cast<off_t>(kShortNameSlot);
-  if (file != writer.next_file && fseeko(writer.slots, place, SEEK_SET) != 0) return false;
-  writer.next_file = file + 1;
-  return std::fwrite(slot.data(), 1, slot.size(), writer.slots) == slot.size();
-}
-
-// The names of one round's directories, read from their part of the records.
-bool ReadRound(const Volume& volume, const std::vector<bool>& settled, Round round, std::string& names,
-               std::vector<HeldName>& held) {
-  const VolumeDirectory& first = volume.directories[round.first];
-  uint64_t end = 0;
-  uint64_t files = 0;
-  uint64_t name_bytes = 0;
-  for (uint32_t d = round.first; d < round.end; ++d) {
-    if (!settled[d]) continue;
-    end = std::max(end, volume.directories[d].end_record);
-    files += volume.directories[d].files;
-    name_bytes += volume.directories[d].name_bytes;
-  }
-  held.reserve(files);
-  names.reserve(name_bytes);
-  if (fseeko(volume.records, static_cast<off_t>(first.first_record), SEEK_SET) != 0) return false;
-  FileRecord record;
-  uint64_t place = first.first_record;
-  for (uint32_t file = first.first_file; place < end; ++file) {
-    if (!ReadRecord(volume.records, record)) return false;
-    place += RecordBytes(record);
-    if (record.directory < round.first || record.directory >= round.end || !settled[record.directory]) continue;
-    held.push_back({record.directory, file, static_cast<uint32_t>(names.size()),
-                    static_cast<uint32_t>(record.name.size())});
-    names += record.name;
+bool ParseBatch(std::string_view bytes, std::vector<HeldName>& names) {
+  names.clear();
+  while (!bytes.empty()) {
+    if (bytes.size() < kHeldHead) return false;
+    const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint64_t length = NumberAt(head + 8, 4);
+    if (bytes.size() - kHeldHead < length) return false;
+    names.push_back({static_cast<uint32_t>(NumberAt(head, 4)), static_cast<uint32_t>(NumberAt(head + 4, 4)),
+                     bytes.substr(kHeldHead, length)});
+    bytes.remove_prefix(kHeldHead + length);
+    ++records_read;
   }
   return true;
 }
 
-bool SettleRound(const Volume& volume, const std::vector<bool>& settled, Round round, SlotWriter& slots) {
-  std::string names;
-  std::vector<HeldName> held;
-  if (!ReadRound(volume, settled, round, names, held)) return false;
-  const auto by_directory = [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; };
-  // A round of one directory, or of directories whose files are not interleaved, is in order already.
-  if (!std::is_sorted(held.begin(), held.end(), by_directory)) std::stable_sort(held.begin(), held.end(), by_directory);
-  // The names and file numbers by directory, and where each directory's start; the
-  // held records go before the short names are worked out.
-  std::vector<std::string_view> held_names(held.size());
-  std::vector<uint32_t> files(held.size());
-  std::vector<std::size_t> starts;
-  for (std::size_t k = 0; k < held.size(); ++k) {
-    if (k == 0 || held[k].directory != held[k - 1].directory) starts.push_back(k);
-    held_names[k] = std::string_view(names).substr(held[k].offset, held[k].size);
-    files[k] = held[k].file;
+// Settles the directories of each batch and deals each file's short name out to
+// the stretch of archive order that holds the file.
+bool SettleBatches(const Volume& volume, const Batches& batches, std::FILE* held, std::FILE* slots) {
+  std::vector<uint64_t> stretch_starts;
+  for (uint64_t first = 0; first < volume.file_count; first += kStretchFiles) {
+    stretch_starts.push_back(first * kSlotBytes);
   }
-  starts.push_back(held.size());
-  std::vector<HeldName>().swap(held);
-  for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
-    const std::span<const std::string_view> directory_names(held_names.data() + starts[d], starts[d + 1] - starts[d]);
-    const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(directory_names);
-    for (std::size_t k = 0; k < short_names.size(); ++k) {
-      if (!WriteSlot(slots, files[starts[d] + k], short_names[k])) return false;
+  RegionWriter writer(slots, std::move(stretch_starts));
+  const auto by_directory = [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; };
+  std::string bytes;
+  std::vector<HeldName> names;
+  std::vector<std::string_view> directory_names;
+  for (std::size_t b = 0; b + 1 < batches.starts.size(); ++b) {
+    const uint64_t start = batches.starts[b];
+    if (!ReadAt(held, start, batches.starts[b + 1] - start, bytes) || !ParseBatch(bytes, names)) return false;
+    // A batch of one directory, or of directories whose files are not interleaved, is in order already.
+    if (!std::is_sorted(names.begin(), names.end(), by_directory)) {
+      std::stable_sort(names.begin(), names.end(), by_directory);
     }
+    for (std::size_t first = 0; first < names.size();) {
+      std::size_t end = first;
+      directory_names.clear();
+      for (; end < names.size() && names[end].directory == names[first].directory; ++end) {
+        directory_names.push_back(names[end].name);
+      }
+      const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(directory_names);
+      for (std::size_t k = first; k < end; ++k) {
+        char slot[kSlotBytes];
+        PutNumber(reinterpret_cast<uint8_t*>(slot), names[k].file, 4);
+        std::memcpy(slot + 4, short_names[k - first].data(), sizeof(ShortNameSlot));
+        writer.Append(names[k].file / kStretchFiles, std::string_view(slot, sizeof slot));
+      }
+      first = end;
+    }
+  }
+  return writer.Finish();
+}
+
+// The entries in archive order: each stretch's short names put in place, then the
+// stretch's records read beside them.
+bool JoinEntries(const Volume& volume, std::FILE* slots, std::FILE* entries) {
+  BlockReader reader(volume.records, 0);
+  VolumeRecord record;
+  std::string bytes;
+  std::vector<ShortNameSlot> stretch(kStretchFiles);
+  std::string out;
+  for (uint32_t first = 0; first < volume.file_count; first += kStretchFiles) {
+    const uint32_t count = std::min(kStretchFiles, volume.file_count - first);
+    if (!ReadAt(slots, uint64_t{first} * kSlotBytes, std::size_t{count} * kSlotBytes, bytes)) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+      const auto* slot = reinterpret_cast<const uint8_t*>(bytes.data()) + k * kSlotBytes;
+      const uint64_t file = NumberAt(slot, 4);
+      if (file < first || file >= first + count) return false;
+      std::memcpy(stretch[file - first].data(), slot + 4, sizeof(ShortNameSlot));
+      ++records_read;
+    }
+    out.resize(std::size_t{count} * kEntryBytes);
+    for (uint32_t k = 0; k < count; ++k) {
+      if (!ReadVolumeRecord(reader, record)) return false;
+      FileEntry entry;
+      entry.directory = record.directory();
+      entry.short_name = stretch[k];
+      entry.size = NumberAt(record.head + 4, 8);
+      entry.modified = static_cast<std::time_t>(NumberAt(record.head + 12, 8));
+      PutEntry(entry, reinterpret_cast<uint8_t*>(out.data()) + k * kEntryBytes);
+    }
+    if (std::fwrite(out.data(), 1, out.size(), entries) != out.size()) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool WriteShortNames(const Volume& volume, const std::vector<bool>& settled, std::FILE* slots) {
-  const auto count = static_cast<uint32_t>(volume.directories.size());
-  SlotWriter writer{slots};
-  for (Round round = NextRound(volume, settled, 0); round.first < count;
-       round = NextRound(volume, settled, round.end)) {
-    if (!SettleRound(volume, settled, round, writer)) return false;
-  }
-  return std::fflush(slots) == 0;
+void PutEntry(const FileEntry& entry, uint8_t* bytes) {
+  PutNumber(bytes, entry.directory, 4);
+  std::memcpy(bytes + 4, entry.short_name.data(), entry.short_name.size());
+  PutNumber(bytes + 16, entry.size, 8);
+  PutNumber(bytes + 24, static_cast<uint64_t>(entry.modified), 8);
 }
+
+FileEntry EntryAt(const uint8_t* bytes) {
+  FileEntry entry;
+  entry.directory = static_cast<uint32_t>(NumberAt(bytes, 4));
+  std::memcpy(entry.short_name.data(), bytes + 4, entry.short_name.size());
+  entry.size = NumberAt(bytes + 16, 8);
+  entry.modified = static_cast<std::time_t>(NumberAt(bytes + 24, 8));
+  return entry;
+}
+
+bool WriteEntries(const Volume& volume, std::FILE* entries) {
+  if (volume.file_count == 0) return true;
+  if (std::fflush(volume.records) != 0) return false;
+  const Batches batches = MakeBatches(volume);
+  const File held = TemporaryFile();
+  const File slots = TemporaryFile();
+  return held != nullptr && slots != nullptr && DealOutNames(volume, batches, held.get()) &&
+         SettleBatches(volume, batches, held.get(), slots.get()) && JoinEntries(volume, slots.get(), entries) &&
+         std::fflush(entries) == 0;
+}
+
+bool SettleVolume(Volume& volume) {
+  if (volume.entries != nullptr) return true;
+  volume.entries = std::tmpfile();
+  volume.entries_start = 0;
+  return volume.entries != nullptr && WriteEntries(volume, volume.entries);
+}
+
+uint64_t RecordsReadBySettling() { return records_read; }
 
 }  // namespace tape

@@ -1,22 +1,44 @@
-// The 8.3 names of the files of a volume, settled a few directories at a time, so
-// that only those directories' names are held however many files the volume has.
+// The 8.3 names of the files of a volume, settled directory by directory in one
+// pass over the volume's records however its directories' files are interleaved:
+// the records are dealt out into batches of whole directories, each batch's
+// directories settled in memory, and the short names dealt back into archive order.
+// What is held at a time is one batch and one stretch of the volume's files, not
+// the volume.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <ctime>
 
 #include "companions/tape/archive_listing.h"
 #include "companions/tape/short_names.h"
 
 namespace tape {
 
-// One slot of kShortNameSlot bytes for each file, in archive order: its 8.3 name,
-// padded with NULs ("NAME.EXT" is at most 12 characters).
-constexpr std::size_t kShortNameSlot = sizeof(ShortNameSlot);
+// A file of a volume as the listing shows it.
+struct FileEntry {
+  uint32_t directory = 0;  // index into the volume's directories
+  ShortNameSlot short_name{};
+  uint64_t size = 0;
+  std::time_t modified = 0;
+};
 
-// Writes the slots of the files in the directories marked in settled (one flag a
-// directory); the slots of the others are left empty. False when the volume's
-// records cannot be read or the slots cannot be written.
-bool WriteShortNames(const Volume& volume, const std::vector<bool>& settled, std::FILE* slots);
+// An entry on file: directory (4 bytes), short name (12, padded with NULs), size
+// (8), time (8), numbers little-endian.
+constexpr std::size_t kEntryBytes = 32;
+void PutEntry(const FileEntry& entry, uint8_t* bytes);
+FileEntry EntryAt(const uint8_t* bytes);
+
+// Writes the entry of each file of the volume, in archive order, to entries from
+// its current end. False when the records cannot be read or the entries written.
+bool WriteEntries(const Volume& volume, std::FILE* entries);
+
+// Gives the volume its entries in a temporary file of their own, when it has none
+// yet; false when they cannot be made.
+bool SettleVolume(Volume& volume);
+
+// The records read from the temporary files by WriteEntries, added up over the
+// program's run: a few for each file whatever the order of its directories.
+uint64_t RecordsReadBySettling();
 
 }  // namespace tape

@@ -1,0 +1,194 @@
+#include "companions/tape/volume_memo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "companions/tape/spill_file.h"
+#include "companions/tape/volume_short_names.h"
+
+namespace tape {
+namespace {
+
+constexpr std::string_view kMagic = "VXTAPEM1";
+constexpr std::size_t kKeyBytes = 5 * 8;
+
+uint64_t Nanoseconds(const timespec& time) {
+  return static_cast<uint64_t>(time.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(time.tv_nsec);
+}
+
+void AppendNumber(std::string& bytes, uint64_t value, std::size_t size) {
+  uint8_t place[8];
+  PutNumber(place, value, size);
+  bytes.append(reinterpret_cast<const char*>(place), size);
+}
+
+void AppendText(std::string& bytes, std::string_view text) {
+  AppendNumber(bytes, text.size(), 4);
+  bytes += text;
+}
+
+std::string ItemHead(char kind, const std::string& path, const FileKey& key) {
+  std::string bytes(1, kind);
+  for (const uint64_t value : {key.device, key.inode, key.size, key.modified_ns, key.changed_ns}) {
+    AppendNumber(bytes, value, 8);
+  }
+  AppendText(bytes, path);
+  return bytes;
+}
+
+bool ReadNumber(std::FILE* file, uint64_t& value, std::size_t size) {
+  uint8_t place[8];
+  if (std::fread(place, 1, size, file) != size) return false;
+  value = NumberAt(place, size);
+  return true;
+}
+
+// A text no longer than the memo could hold.
+bool ReadText(std::FILE* file, std::string& text) {
+  uint64_t size = 0;
+  if (!ReadNumber(file, size, 4) || size > (1u << 20)) return false;
+  text.resize(size);
+  return std::fread(text.data(), 1, size, file) == size;
+}
+
+}  // namespace
+
+bool KeyOf(const std::string& path, FileKey& key) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  key = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+         static_cast<uint64_t>(status.st_size), Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
+  return true;
+}
+
+MemoReader::~MemoReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void MemoReader::Open(const std::string& path) {
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return;
+  char magic[kMagic.size()];
+  bool good = std::fread(magic, 1, sizeof magic, file_) == sizeof magic && kMagic == std::string_view(magic, sizeof magic);
+  uint64_t length = 0;
+  while (good && ReadNumber(file_, length, 8)) {
+    const off_t start = ftello(file_);
+    Item item{};
+    uint64_t key[5];
+    good = std::fread(&item.kind, 1, 1, file_) == 1;
+    for (uint64_t& value : key) good = good && ReadNumber(file_, value, 8);
+    good = good && ReadText(file_, item.path) && (item.kind == 'V' || item.kind == 'N');
+    if (!good) break;
+    item.key = {key[0], key[1], key[2], key[3], key[4]};
+    item.body = static_cast<uint64_t>(ftello(file_));
+    if (item.kind == 'V') ++volumes_;
+    items_.push_back(std::move(item));
+    good = fseeko(file_, start + static_cast<off_t>(length), SEEK_SET) == 0;
+  }
+  if (!good) items_.clear(), volumes_ = 0;
+}
+
+const MemoReader::Item* MemoReader::Matching(const std::string& path) {
+  FileKey key;
+  if (items_.empty() || !KeyOf(path, key)) return nullptr;
+  for (const Item& item : items_) {
+    if (item.path == path && item.key == key) return &item;
+  }
+  return nullptr;
+}
+
+MemoReader::Found MemoReader::Kind(const std::string& path) {
+  const Item* item = Matching(path);
+  if (item == nullptr) return Found::kNothing;
+  return item->kind == 'V' ? Found::kVolume : Found::kNoArchive;
+}
+
+MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, std::string& reason) {
+  const Item* found = Matching(path);
+  if (found != nullptr) {
+    const Item& item = *found;
+    if (fseeko(file_, static_cast<off_t>(item.body), SEEK_SET) != 0) return Found::kNothing;
+    if (item.kind == 'N') return ReadText(file_, reason) ? Found::kNoArchive : Found::kNothing;
+    uint64_t count = 0;
+    if (!ReadText(file_, volume.title) || !ReadText(file_, volume.damage) || !ReadNumber(file_, count, 4)) {
+      return Found::kNothing;
+    }
+    volume.directories.assign(count, {});
+    for (VolumeDirectory& directory : volume.directories) {
+      if (!ReadText(file_, directory.path)) return Found::kNothing;
+    }
+    if (!ReadNumber(file_, count, 4)) return Found::kNothing;
+    volume.file_count = static_cast<uint32_t>(count);
+    volume.entries_start = static_cast<uint64_t>(ftello(file_));
+    volume.entries = std::fopen(path_.c_str(), "rb");
+    return volume.entries != nullptr ? Found::kVolume : Found::kNothing;
+  }
+  return Found::kNothing;
+}
+
+MemoWriter::~MemoWriter() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  unlink(work_path_.c_str());
+}
+
+bool MemoWriter::Start(const std::string& path) {
+  path_ = path;
+  work_path_ = path.substr(0, path.rfind('.')) + ".$$$";
+  file_ = std::fopen(work_path_.c_str(), "wb");
+  if (file_ == nullptr) return false;
+  failed_ = std::fwrite(kMagic.data(), 1, kMagic.size(), file_) != kMagic.size();
+  return !failed_;
+}
+
+void MemoWriter::AddNoArchive(const std::string& path, const FileKey& key, const std::string& reason) {
+  if (file_ == nullptr) return;
+  std::string item = ItemHead('N', path, key);
+  AppendText(item, reason);
+  std::string length;
+  AppendNumber(length, item.size(), 8);
+  failed_ = failed_ || std::fwrite(length.data(), 1, 8, file_) != 8 ||
+            std::fwrite(item.data(), 1, item.size(), file_) != item.size();
+}
+
+void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Volume& volume) {
+  if (file_ == nullptr || (volume.file_count > 0 && volume.entries == nullptr)) {
+    failed_ = true;
+    return;
+  }
+  std::string item = ItemHead('V', path, key);
+  AppendText(item, volume.title);
+  AppendText(item, volume.damage);
+  AppendNumber(item, volume.directories.size(), 4);
+  for (const VolumeDirectory& directory : volume.directories) AppendText(item, directory.path);
+  AppendNumber(item, volume.file_count, 4);
+  std::string length;
+  AppendNumber(length, item.size() + uint64_t{volume.file_count} * kEntryBytes, 8);
+  failed_ = failed_ || std::fwrite(length.data(), 1, 8, file_) != 8 ||
+            std::fwrite(item.data(), 1, item.size(), file_) != item.size();
+  if (volume.file_count == 0) return;
+  BlockReader reader(volume.entries, static_cast<off_t>(volume.entries_start));
+  std::string block;
+  for (uint64_t left = uint64_t{volume.file_count} * kEntryBytes; left > 0 && !failed_;) {
+    block.resize(std::min<uint64_t>(left, 64 * 1024));
+    failed_ = !reader.Read(block.data(), block.size()) || std::fwrite(block.data(), 1, block.size(), file_) != block.size();
+    left -= block.size();
+  }
+}
+
+bool MemoWriter::Commit() {
+  if (file_ == nullptr) return false;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (failed_ || !closed || std::rename(work_path_.c_str(), path_.c_str()) != 0) {
+    unlink(work_path_.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tape

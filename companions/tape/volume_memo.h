@@ -1,0 +1,90 @@
+// What a search of the whole tape read, kept for the searches of one volume each
+// that follow it in a logging pass, so that each volume is read once a pass. The
+// work file TAPEVOL.111 in the working directory holds, for each file of a
+// directory tape (or the one archive file), what it was when read: its device,
+// inode, size and times, and then its listing (title, damage, directories and the
+// entries of its files) or why it is no archive. A file that differs now in any of
+// these is read again. A device or a stream is never remembered: its tape may have
+// changed between two runs without a trace.
+//
+// Layout, numbers little-endian: "VXTAPEM1", then one item per file: its length
+// (8 bytes, what follows it), kind ('V' a volume, 'N' no archive), device, inode,
+// size, modification and change times in ns (8 bytes each), the path; for 'N' the
+// reason; for 'V' the title, the damage, the count of directories (4) and each
+// one's path, the count of files (4) and their entries (volume_short_names.h).
+// Texts are a length (4) and the bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "companions/tape/archive_listing.h"
+
+namespace tape {
+
+constexpr char kMemoFile[] = "TAPEVOL.111";
+
+// What a volume file is now, as its status tells.
+struct FileKey {
+  uint64_t device = 0, inode = 0, size = 0, modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileKey&) const = default;
+};
+bool KeyOf(const std::string& path, FileKey& key);
+
+// The memo of an earlier run, read as it is asked.
+class MemoReader {
+ public:
+  MemoReader() = default;
+  MemoReader(const MemoReader&) = delete;
+  MemoReader& operator=(const MemoReader&) = delete;
+  ~MemoReader();
+  // Reads the items' heads of the memo at path; nothing is found in a memo that is
+  // absent or malformed.
+  void Open(const std::string& path);
+
+  enum class Found { kNothing, kVolume, kNoArchive };
+  // What the memo holds for the file at path as it is now: a volume (filled in,
+  // its entries read from the memo) or the reason it is no archive.
+  Found Find(const std::string& path, Volume& volume, std::string& reason);
+  // The same without reading the volume: whether the file is one, as remembered.
+  Found Kind(const std::string& path);
+  // The number of volumes the memo holds.
+  uint32_t Volumes() const { return volumes_; }
+
+ private:
+  struct Item {
+    char kind;
+    FileKey key;
+    std::string path;
+    uint64_t body;  // where what follows the path starts
+  };
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  const Item* Matching(const std::string& path);
+  std::vector<Item> items_;
+  uint32_t volumes_ = 0;
+};
+
+// A new memo, made beside its final name and put in place when committed.
+class MemoWriter {
+ public:
+  MemoWriter() = default;
+  MemoWriter(const MemoWriter&) = delete;
+  MemoWriter& operator=(const MemoWriter&) = delete;
+  ~MemoWriter();
+  bool Start(const std::string& path);
+  void AddVolume(const std::string& path, const FileKey& key, const Volume& volume);
+  void AddNoArchive(const std::string& path, const FileKey& key, const std::string& reason);
+  // Puts the memo in place; false (and no memo) when any write failed.
+  bool Commit();
+
+ private:
+  std::string path_;
+  std::string work_path_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace tape
