@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <utility>
 
+#include "machine/dos/host_fault.h"
 #include "machine/dos/host_fs.h"
 
 namespace machine::dos::host {
 namespace {
 
 Error ResultOf(int status) { return status == 0 ? Error::None : FromErrno(errno); }
+
+using detail::IsChosenFailure;
 
 std::function<void()>& ChangeHook() {
   static std::function<void()> hook;
@@ -35,6 +38,7 @@ void SetChangeHook(std::function<void()> hook) { ChangeHook() = std::move(hook);
 
 Outcome<int> OpenDescriptor(const std::string& path, int flags, unsigned creation_mode) {
   if ((flags & kChangingFlags) != 0) BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(creation_mode));
   if (fd < 0) return FromErrno(errno);
   return fd;
@@ -43,14 +47,20 @@ Outcome<int> OpenDescriptor(const std::string& path, int flags, unsigned creatio
 Outcome<int> OpenNullDevice(int access_flags) { return OpenDescriptor("/dev/null", access_flags); }
 
 Outcome<int> DuplicateDescriptor(int fd) {
+  if (IsChosenFailure()) return FromErrno(errno);
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return FromErrno(errno);
   return copy;
 }
 
-Error CloseDescriptor(int fd) { return ResultOf(::close(fd)); }
+Error CloseDescriptor(int fd) {
+  const int status = ::close(fd);
+  if (IsChosenFailure()) return FromErrno(errno);
+  return ResultOf(status);
+}
 
 Outcome<std::size_t> ReadSome(int fd, std::span<uint8_t> buffer) {
+  if (IsChosenFailure()) return FromErrno(errno);
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -60,6 +70,7 @@ Outcome<std::size_t> ReadSome(int fd, std::span<uint8_t> buffer) {
 
 Outcome<std::size_t> WriteSome(int fd, std::span<const uint8_t> data) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   for (;;) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -68,6 +79,7 @@ Outcome<std::size_t> WriteSome(int fd, std::span<const uint8_t> data) {
 }
 
 Outcome<int64_t> SeekDescriptor(int fd, int64_t offset, int whence) {
+  if (IsChosenFailure()) return FromErrno(errno);
   const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
   if (position < 0) return FromErrno(errno);
   return static_cast<int64_t>(position);
@@ -75,10 +87,12 @@ Outcome<int64_t> SeekDescriptor(int fd, int64_t offset, int whence) {
 
 Error TruncateDescriptor(int fd, int64_t size) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(::ftruncate(fd, static_cast<off_t>(size)));
 }
 
 Outcome<DescriptorInfo> InspectDescriptor(int fd) {
+  if (IsChosenFailure()) return FromErrno(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FromErrno(errno);
   DescriptorInfo info;
@@ -91,11 +105,13 @@ Outcome<DescriptorInfo> InspectDescriptor(int fd) {
 }
 
 Error SetModificationTime(int fd, std::time_t modified) {
+  if (IsChosenFailure()) return FromErrno(errno);
   const struct timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
   return ResultOf(::futimens(fd, times));
 }
 
 Error DropWritePermission(int fd) {
+  if (IsChosenFailure()) return FromErrno(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FromErrno(errno);
   return ResultOf(::fchmod(fd, st.st_mode & ~static_cast<mode_t>(0222)));
@@ -103,10 +119,12 @@ Error DropWritePermission(int fd) {
 
 Error SyncDescriptor(int fd) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(::fsync(fd));
 }
 
 Error LockDescriptor(int fd) {
+  if (IsChosenFailure()) return FromErrno(errno);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Error::None;
     if (errno == EWOULDBLOCK) return Error::LockViolation;
@@ -126,24 +144,31 @@ Error SyncDirectoryHolding(const std::string& path) {
 
 Error RenameEntry(const std::string& from, const std::string& to) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(std::rename(from.c_str(), to.c_str()));
 }
 
 Error RemoveFile(const std::string& path) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(std::remove(path.c_str()));
 }
 
 Error MakeDirectory(const std::string& path) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(::mkdir(path.c_str(), 0777));
 }
 
 Error RemoveDirectory(const std::string& path) {
   BeforeChange();
+  if (IsChosenFailure()) return FromErrno(errno);
   return ResultOf(::rmdir(path.c_str()));
 }
 
-Error ChangeWorkingDirectory(const std::string& path) { return ResultOf(::chdir(path.c_str())); }
+Error ChangeWorkingDirectory(const std::string& path) {
+  if (IsChosenFailure()) return FromErrno(errno);
+  return ResultOf(::chdir(path.c_str()));
+}
 
 }  // namespace machine::dos::host

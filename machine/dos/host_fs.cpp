@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/dos/host_fault.h"
+
 namespace machine::dos::host {
 namespace {
 
@@ -86,6 +88,7 @@ std::optional<EntryIdentity> IdentityOf(const std::string& path) {
 }
 
 Outcome<std::vector<std::string>> ListDirectory(const std::string& path) {
+  if (detail::IsChosenFailure()) return FromErrno(errno);
   DIR* dir = opendir(path.c_str());
   if (dir == nullptr) return errno == ENOENT ? Error::PathNotFound : FromErrno(errno);
   std::vector<std::string> names;
@@ -126,6 +129,7 @@ std::string WorkingDirectory() {
 }
 
 Outcome<uint64_t> AvailableSpace(const std::string& path) {
+  if (detail::IsChosenFailure()) return FromErrno(errno);
   struct statvfs vfs {};
   if (statvfs(path.c_str(), &vfs) != 0) return FromErrno(errno);
   return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);

@@ -108,6 +108,14 @@ Error ChangeWorkingDirectory(const std::string& path);
 // a removal, a new directory). Nothing is called by default.
 void SetChangeHook(std::function<void()> hook);
 
+// For tests of what a failing disk leaves: the nth host call from now that reports a
+// DOS error (an open, read, write, seek, cut, sync, lock, close, rename, removal, new
+// directory, listing, change of directory, free space) fails with the host error
+// given (ENOSPC, EIO, EACCES) and is not made; a close still closes. n = 0: none.
+void FailHostCall(int n, int host_errno);
+// Whether the call chosen by the last FailHostCall has failed.
+bool HostCallFailed();
+
 // The bytes the user may still write on the file system holding the path.
 Outcome<uint64_t> AvailableSpace(const std::string& path);
 
