@@ -147,7 +147,12 @@ TEST_F(LongNames, ChangesMadeHereAreSeenAtOnceInAKeptListing) {
     Names expected;
   };
   const Case cases[] = {
-      {"create", [] { return Create("NEW.TXT").error; }, {"ANN~4DB6.TXT", "ANN~B130.TXT", "EMPTY", "NEW.TXT"}},
+      {"create",
+       [] {
+         const Outcome<Handle> created = Create("NEW.TXT");
+         return created.ok() ? Close(created.value) : created.error;
+       },
+       {"ANN~4DB6.TXT", "ANN~B130.TXT", "EMPTY", "NEW.TXT"}},
       {"delete", [] { return Delete("ANN~4DB6.TXT"); }, {"ANN~B130.TXT", "EMPTY"}},
       {"rename", [] { return Rename("ANN~4DB6.TXT", "OLD.TXT"); }, {"ANN~B130.TXT", "EMPTY", "OLD.TXT"}},
       {"replace", [] { return ReplaceFile("ANN~B130.TXT", "ANN~4DB6.TXT"); }, {"ANN~4DB6.TXT", "EMPTY"}},
