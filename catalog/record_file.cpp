@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/catalog_change.h"
 #include "machine/console/session.h"
 
 namespace catalog {
@@ -26,7 +27,10 @@ void SetShareMode(uint8_t access, uint8_t sharing) {
 
 uint8_t ShareMode() { return open_mode; }
 
-void FileFailure(dos::Error error) { machine::RuntimeError(dos::Number(error)); }
+void FileFailure(dos::Error error) {
+  SettleWorkUnderWay();
+  machine::RuntimeError(dos::Number(error));
+}
 
 RecordFile::~RecordFile() {
   if (handle_ >= 0) dos::IgnoreError(dos::Close(handle_));

@@ -27,7 +27,8 @@ uint8_t ShareMode();
 // The mode of the catalog commands.
 inline void SetCatalogShareMode() { SetShareMode(machine::dos::kReadWrite, machine::dos::kDenyNone); }
 
-// Ends the program with the run-time error report for a failed file operation.
+// Ends the program with the run-time error report for a failed file operation, once
+// the work under way is settled (catalog_change.h).
 [[noreturn]] void FileFailure(machine::dos::Error error);
 
 class RecordFile {

@@ -14,6 +14,7 @@
 
 #include "catalog/sort_catalog.h"
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
@@ -98,14 +99,14 @@ bool SortNames(SortTable& table) {
   Progress(13, 21, "Items in Pass: ");
   Progress(13, 22, "Shell-Sort Gap: ");
   SortProgress progress;
-  progress.pass_started = [](uint16_t pass, uint32_t gap) {
+  progress.pass_started = [](uint16_t pass, uint32_t width) {
     ProgressCount(30, 20, pass, 5);
-    ProgressCount(30, 22, gap, 5);
+    ProgressCount(30, 22, width, 5);
   };
-  progress.pass_ended = [](uint32_t swaps) {
-    ProgressCount(30, 21, swaps, 6);
+  progress.pass_ended = [](uint32_t moves) {
+    ProgressCount(30, 21, moves, 6);
   };
-  return ShellSort(table, progress);
+  return SortByName(table, progress);
 }
 
 void DropDuplicates(const Records& records, SortTable& table) {
@@ -168,12 +169,14 @@ SortOutcome SortDataFileInto(std::string_view data_path, std::string_view work_p
   const Records records(data.ReadAll());
   ReadNames(records, table);
   data.Close();
+  // Sorted, equal names lie side by side and the names that would remain are counted
+  // in one walk; a catalog of too many is still refused before anything is written.
+  const bool sorted = SortNames(table);
   if (DistinctNames(table) > kSortCapacity) {
     ShowError(kTooManyToSort);
     return SortOutcome::kTooManyNames;
   }
-
-  if (!SortNames(table)) return SortOutcome::kNothingToSort;
+  if (!sorted) return SortOutcome::kNothingToSort;
 
   // Open again, as before the duplicate check: a catalog that went away stops here.
   Check(data.Open(data_path));
@@ -189,6 +192,7 @@ void SortCatalog() {
   const std::optional<dos::FileLock> lock = TakeCurrentCatalog();
   if (!lock) return;
   SetCatalogShareMode();
+  const CatalogChange change(CurrentDataName);
   if (SortDataFileInto(DataPath(), WorkDataPath(CurrentDataName)) != SortOutcome::kSorted) return;
   ReplaceDataFile(CurrentDataName);
 }

@@ -12,7 +12,9 @@ uint32_t RegisterTitle(std::string_view index_path, std::string_view title) {
   VolumeRecord record;
   record.title = std::string(title.substr(0, kTitleRoom));
   IndexFile index;
-  if (index.Open(index_path) != machine::dos::Error::None) {
+  const machine::dos::Error opened = index.Open(index_path);
+  if (opened != machine::dos::Error::None && opened != machine::dos::Error::FileNotFound) FileFailure(opened);
+  if (opened == machine::dos::Error::FileNotFound) {
     index.Create(index_path);
     index.Write(record);
     index.Close();
