@@ -178,9 +178,14 @@ TEST_F(ListingCommandTest, WriteTextReportFailureKeepsTheEarlierReport) {
   std::filesystem::remove(sandbox_.Host("TAPECAT.TXT"));
   std::filesystem::create_directory(sandbox_.Host("TAPECAT.TXT"));
   sandbox_.WriteFile("DATA/CAT.DTA", kData);
+  sandbox_.WriteFile("DATA/CAT.IND", kIndex);
+  EXPECT_THROW(browse::WriteTextReport(), KeysExhausted);
+  EXPECT_EQ(TextAt(20, 24, 37), "Error - Can't locate VAULTIX Listing!");
   QueueKey(machine::key::kEnter);
   browse::WriteTextReport();
   EXPECT_EQ(PendingKeys(), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(sandbox_.Host("TAPECAT.TXT")));
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPECAT.$$$")));
 }
 
 }  // namespace
