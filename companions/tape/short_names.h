@@ -7,6 +7,7 @@
 namespace tape {
 
 using machine::dos::IsPlainShortName;
+using machine::dos::NameIn;
 using machine::dos::ShortNameSlot;
 using machine::dos::ShortNameSlotsOfDirectory;
 using machine::dos::ShortNamesOfDirectory;

@@ -4,6 +4,8 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -467,3 +469,37 @@ TEST(DriveHookPrograms, DoNothingAndSucceed) {
 }
 
 }  // namespace
+
+// A logging pass searches the whole tape, then each volume: the volume searches take
+// what the first one read from TAPEVOL.111 while the volume files are as they were,
+// read a file that changed again, and the last one removes the memo.
+TEST_F(TapeProgram, VolumeSearchesTakeTheWholeTapeSearchFromItsMemo) {
+  MakeFile("A/ONE.TXT", 10);
+  MakeFile("A/Long name one.text", 11);
+  MakeTar("tape/vol1.tar", "First");
+  fs::remove_all(Root() / "src");
+  MakeFile("B/TWO.TXT", 20);
+  MakeTar("tape/vol2.tar", "Second");
+  Shell("echo no archive > tape/vol3.txt");
+  const fs::path memo = Root() / "TAPEVOL.111";
+  const auto volume = [&](int v) { return Listing("tape", {"search", "\\*.*", "/p", "/v=" + std::to_string(v)}); };
+  const std::vector<std::string> first = volume(1);
+  const std::vector<std::string> second = volume(2);
+  ASSERT_FALSE(fs::exists(memo)) << "a volume search leaves no memo";
+
+  const std::vector<std::string> whole = Listing("tape", {"search", "*.*", "/s", "/p"});
+  ASSERT_TRUE(fs::exists(memo));
+  EXPECT_EQ(volume(1), first) << "from the memo";
+  // The same name and size, another file: read again.
+  fs::remove_all(Root() / "src");
+  MakeFile("C/ONE.TXT", 10, "2024-01-02 03:04");
+  MakeFile("C/Long name one.text", 11);
+  MakeTar("tape/vol1.tar", "First");
+  const std::vector<std::string> changed = volume(1);
+  EXPECT_NE(changed, first);
+  EXPECT_NE(std::find(changed.begin(), changed.end(), "ONE.TXT                 10  01-02-24   3:04a"), changed.end());
+  ASSERT_TRUE(fs::exists(memo));
+  EXPECT_EQ(volume(2), second) << "from the memo";
+  EXPECT_FALSE(fs::exists(memo)) << "the memo's last volume listed";
+  EXPECT_EQ(whole.size(), first.size() + second.size() + 1) << "the titles, the files and the note of vol3.txt";
+}
