@@ -174,8 +174,11 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
         continue;
       }
       const auto opened = dos::Open(file, dos::OpenMode(dos::kRead, dos::kDenyNone));
-      if (!opened.ok()) continue;
+      // A source that went away is passed over; one that is there but cannot be
+      // read would leave the join short, so nothing is joined.
+      if (!opened.ok() && opened.error == dos::Error::FileNotFound) continue;
       WriteLine(context.output, dos::UpperAscii(file));
+      if (!opened.ok()) return fail(std::string(LookupMessage(opened.error)), any);
       if (!any) {
         const auto created = dos::Create(destination);
         if (!created.ok()) {
