@@ -1,46 +1,42 @@
 #!/usr/bin/env bash
-# Usage: tape_listing.sh TAPE.EXE [SIZES...]
+# Usage: tape_listing.sh TAPE.EXE [LAYOUT/SIZE...]
 # TAPE.EXE's listing of every volume ("search *.* /s") against "tar -tvf" of the same
-# volumes, side by side (time and peak resident memory), on tapes of three labelled
-# tar volumes (bench/support/make_tape.sh, files of 0-8 KB, one long name in four)
-# of 25,999 and 200,000 files, and on one of 200,000 empty files with long names,
-# each volume's in one directory ("200000/1").
+# volumes, side by side, on tapes of three labelled tar volumes made from this
+# machine's /usr (bench/support/real_tape.py: its names, sizes and directories), the
+# files of each directory grouped or interleaved across the directories: medians of
+# alternating pairs with their min and max, the peak resident memory of one run of
+# each, and for each layout the log-log slope of TAPE.EXE's time against the size.
+# Tapes are kept in $BENCH_TAPES (/tmp/vaultix-bench-tapes) for the next run.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
 source "$here/../support/side_by_side.sh"
 tape_program=$(realpath "$1")
 shift
-# A size N/1 puts every file of a volume in one directory and gives each a long name.
-if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(25999 200000 200000/1); fi
-runs=5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+if [ $# -gt 0 ]; then cases=("$@"); else
+  cases=(grouped/1000 grouped/10000 grouped/25999 grouped/200000
+         interleaved/1000 interleaved/10000 interleaved/25999 interleaved/200000 interleaved/1000000)
+fi
+runs=${RUNS:-11}
+tapes=${BENCH_TAPES:-/tmp/vaultix-bench-tapes}
 
-list_with_tape() { TAPE="$work/tape" "$tape_program" search '*.*' /s /p; }
-list_with_tar() { for v in 1 2 3; do tar -tvf "$work/tape/vol$v.tar"; done; }
-# GNU tar's peak over the three volumes, one process each.
-tar_peak_kb() {
-  local most=0 kb
-  for v in 1 2 3; do
-    kb=$(peak_rss_kb tar -tvf "$work/tape/vol$v.tar")
-    if [ "$kb" -gt "$most" ]; then most=$kb; fi
-  done
-  echo "$most"
-}
-
-echo "TAPE.EXE / tar -tvf, medians of $runs alternating runs; peak RSS of one run each"
-printf '%8s %10s %10s %7s %10s %10s %7s\n' files "ours ms" "tar ms" ratio "ours KB" "tar KB" ratio
-for files in "${sizes[@]}"; do
-  rm -rf "$work/tape"
-  if [[ $files == */1 ]]; then
-    bash "$here/../support/make_tape.sh" "$work" "${files%/1}" 0 1 flat
-  else
-    bash "$here/../support/make_tape.sh" "$work" "$files" 8192 4
-  fi
-  times=$(side_by_side "$runs" list_with_tape list_with_tar)
-  ours_kb=$(TAPE="$work/tape" peak_rss_kb "$tape_program" search '*.*' /s /p)
-  tar_kb=$(tar_peak_kb)
-  printf '%8s %s %10s %10s %7s\n' "$files" "$times" "$ours_kb" "$tar_kb" \
-    "$(awk -v o="$ours_kb" -v p="$tar_kb" 'BEGIN { printf "%.2f", o / p }')"
+echo "TAPE.EXE / tar -tvf, $runs alternating pairs: medians, ratio median min max; peak RSS of one run each"
+printf '%-20s %10s %10s %6s %6s %6s %9s %9s %6s\n' tape "ours ms" "tar ms" ratio min max "ours KB" "tar KB" ratio
+declare -A points
+for case in "${cases[@]}"; do
+  layout=${case%/*} files=${case#*/}
+  tape="$tapes/$layout-$files/tape"
+  if [ ! -e "$tape/vol3.tar" ]; then python3 "$here/../support/real_tape.py" "${tape%/tape}" "$files" "$layout"; fi
+  ours="cd /tmp && TAPE='$tape' '$tape_program' search '*.*' /s /p"
+  peer="for v in 1 2 3; do tar -tvf '$tape'/vol\$v.tar; done"
+  result=$(python3 "$here/../support/pairs.py" "$runs" "$ours" "$peer" "rm -f /tmp/TAPEVOL.111")
+  rm -f /tmp/TAPEVOL.111
+  ours_kb=$(cd /tmp && TAPE="$tape" peak_rss_kb "$tape_program" search '*.*' /s /p; rm -f /tmp/TAPEVOL.111)
+  tar_kb=0
+  for v in 1 2 3; do kb=$(peak_rss_kb tar -tvf "$tape/vol$v.tar"); [ "$kb" -gt "$tar_kb" ] && tar_kb=$kb; done
+  printf '%-20s %s %9s %9s %6.2f\n' "$case" "$result" "$ours_kb" "$tar_kb" "$(echo "$ours_kb / $tar_kb" | bc -l)"
+  points[$layout]+=" $files $(echo "$result" | awk '{ print $1 }')"
+done
+for layout in "${!points[@]}"; do
+  echo "log-log slope of TAPE.EXE's time, $layout: $(python3 "$here/../support/slope.py" ${points[$layout]})"
 done
