@@ -7,9 +7,6 @@
 
 namespace browse {
 
-std::string DataFileName() { return catalog::CurrentDataName + ".DTA"; }
-std::string IndexFileName() { return catalog::CurrentDataName + ".IND"; }
-
 void ShowError(std::string_view message) { platform::PopMessage(20, 24, 15, 4, message); }
 
 namespace {
@@ -28,7 +25,7 @@ machine::dos::Error CreateWorkFile(machine::dos::TextFile& file, std::string_vie
 }
 
 bool OpenData(ListingFiles& files) {
-  if (files.data.Open(DataFileName()) == machine::dos::Error::None) return true;
+  if (files.data.Open(catalog::DataPath()) == machine::dos::Error::None) return true;
   ShowError(kNoDatabase);
   return false;
 }
@@ -42,7 +39,7 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
     ShowError(kNoListing);
     return false;
   }
-  if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
+  if (files.index.Open(catalog::IndexPath()) != machine::dos::Error::None) {
     files.data.Close();
     machine::dos::IgnoreError(files.output.Close());
     ShowError(kNoIndex);
@@ -53,7 +50,7 @@ bool OpenListingFiles(ListingFiles& files, std::string_view output_name) {
 
 bool OpenCatalogThenOutput(ListingFiles& files, std::string_view output_name) {
   if (!OpenData(files)) return false;
-  if (files.index.Open(IndexFileName()) != machine::dos::Error::None) {
+  if (files.index.Open(catalog::IndexPath()) != machine::dos::Error::None) {
     files.data.Close();
     ShowError(kNoIndex);
     return false;

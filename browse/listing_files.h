@@ -17,9 +17,6 @@ struct ListingFiles {
   machine::dos::TextFile output;
 };
 
-std::string DataFileName();   // CurrentDataName + ".DTA"
-std::string IndexFileName();  // CurrentDataName + ".IND"
-
 // Opens the data file, creates the output and opens the index file, in that order.
 // The output is a work file of the run: an earlier one is deleted, not cut to zero.
 // A failure closes what was opened, shows its message on row 24 and returns false.

@@ -71,7 +71,7 @@ void PrintCatalog() {
     return;
   }
   catalog::DataFile data;
-  if (data.Open(DataFileName()) != machine::dos::Error::None) {
+  if (data.Open(catalog::DataPath()) != machine::dos::Error::None) {
     platform::PopMessage(26, 24, 15, 4, "Error - Nothing to print");
     return;
   }
@@ -80,7 +80,7 @@ void PrintCatalog() {
     return;
   }
   catalog::IndexFile index;
-  if (index.Open(IndexFileName()) != machine::dos::Error::None) {
+  if (index.Open(catalog::IndexPath()) != machine::dos::Error::None) {
     data.Close();
     ShowError("Error - Can't locate index file!");
     return;

@@ -30,8 +30,10 @@ std::optional<dos::FileLock> TakeCurrentCatalog() {
   return std::move(lock.value);
 }
 
+dos::Outcome<dos::FileLock> LockTapeWorkFiles() { return dos::TakeFileLock(kTapeWorkLock); }
+
 std::optional<dos::FileLock> TakeTapeWorkFiles() {
-  dos::Outcome<dos::FileLock> lock = dos::TakeFileLock(kTapeWorkLock);
+  dos::Outcome<dos::FileLock> lock = LockTapeWorkFiles();
   if (lock.error == dos::Error::LockViolation) {
     ShowError("Error - Another Vaultix is logging a tape here!");
     return std::nullopt;

@@ -31,5 +31,7 @@ std::optional<machine::dos::FileLock> TakeCurrentCatalog();
 // The working directory's logging work files; nothing, after the message, while a
 // pass of another program runs there.
 std::optional<machine::dos::FileLock> TakeTapeWorkFiles();
+// The same lock without a message: LockViolation while another program's pass runs.
+machine::dos::Outcome<machine::dos::FileLock> LockTapeWorkFiles();
 
 }  // namespace catalog

@@ -1,5 +1,8 @@
 #include "shell/exit_cleanup.h"
 
+#include <string_view>
+
+#include "catalog/catalog_lock.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/clock.h"
 #include "machine/console/session.h"
@@ -26,6 +29,10 @@ bool AnyEntryMatches(const std::string& pattern) {
   return machine::dos::FindFirst(pattern, machine::dos::attr::kAll, found) ==
          machine::dos::Error::None;
 }
+
+// What a logging pass writes in the working directory while it runs, beside the
+// files it deletes itself: the batch being run, and the sort's VAULTIX.111.
+bool IsLoggingWorkFile(std::string_view name) { return name == "TAPETMP.BAT" || name == "VAULTIX.111"; }
 
 void StopOn(machine::dos::Error error) {
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
@@ -64,9 +71,10 @@ std::string DataDirectoryPattern(const std::string& cms_directory, const std::st
   return cms_directory + separator + "DATA\\" + pattern;
 }
 
-std::vector<std::string> CleanupBatchLines() {
+std::vector<std::string> CleanupBatchLines(bool another_pass_runs) {
   std::vector<std::string> lines{"@ECHO OFF"};
   for (const char* work_file : {"VAULTIX.111", "VAULTIX.TXT", "TAPESCH.TXT", "TAPETMP.BAT"}) {
+    if (another_pass_runs && IsLoggingWorkFile(work_file)) continue;
     if (AnyEntryMatches(work_file)) lines.push_back(std::string("DEL ") + work_file);
   }
   if (AnyEntryMatches(kExportTexts)) lines.push_back(std::string("DEL ") + kExportTexts);
@@ -79,8 +87,12 @@ void ExitCleanup() {
   platform::WriteLine("Vaultix v2.1");
   platform::WriteLine("Last Revision: 7/18/93");
   platform::WriteLine();
-  WriteCleanupBatch(CleanupBatchLines());
-  platform::SwapAndRun("temp3$$.$$$", 8, 35, 640, 1156, 1, 1, kBatchName);
+  {
+    // Held while the batch runs, so that no pass starts in between.
+    const machine::dos::Outcome<machine::dos::FileLock> work_files = catalog::LockTapeWorkFiles();
+    WriteCleanupBatch(CleanupBatchLines(work_files.error == machine::dos::Error::LockViolation));
+    platform::SwapAndRun("temp3$$.$$$", kBatchName);
+  }
   if (platform::SwapFinish() == 0) machine::EndProgram(0);
   machine::Delay(500);
   platform::ShowCursor();

@@ -14,7 +14,9 @@ std::string DataDirectoryPattern(const std::string& cms_directory, const std::st
 // The lines of TAPEIT.BAT for the work files present now. The batch runs in the
 // working directory and names every file from there ("DEL DATA\*.TXT" for the
 // export texts), so it deletes in the directory the program entered at start.
-std::vector<std::string> CleanupBatchLines();
+// While another program's logging pass runs there (it holds VAULTIX.LCK), that
+// pass's work files are left to it.
+std::vector<std::string> CleanupBatchLines(bool another_pass_runs = false);
 
 [[noreturn]] void ExitCleanup();
 

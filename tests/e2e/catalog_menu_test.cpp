@@ -37,8 +37,8 @@ TEST_F(CatalogMenuInTerminal, LogNewFilesThenSortDirectory) {
 
   EXPECT_EQ(Titles(cms_ / "DATA" / "NEWCAT.IND"),
             (std::vector<std::string>{"Title 1", "Title 2", "Title 3"}));
-  // Of the names logged twice without a description, the one the sort puts second
-  // stays; the directories and the names without a dot are not files.
+  // Of a name logged twice without a description, the record logged last (the later
+  // volume's) stays; the directories and the names without a dot are not files.
   const std::vector<Entry> logged = {
       {"AUTOEXEC.BAT", 200, "", 2},      {"COMMAND.COM ", 47845, "", 0}, {"CONFIG.SYS ", 600, "", 1},
       {"LON~CD27.TEX", 77, "", 1},       {"LOWER.TXT ", 13, "", 0},      {"NOTES.TXT ", 5, "", 2},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/catalog_lock.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
@@ -27,6 +28,7 @@ TEST(DataDirectoryPattern, JoinsWithoutDoublingABackslash) {
 struct BatchCase {
   std::vector<std::string> present;
   Lines expected;
+  bool another_pass_runs = false;
 };
 
 TEST(CleanupBatchLines, HasOneDeleteLinePerWorkFilePresentInTableOrder) {
@@ -36,12 +38,13 @@ TEST(CleanupBatchLines, HasOneDeleteLinePerWorkFilePresentInTableOrder) {
       {{"TAPETMP.BAT", "VAULTIX.TXT"}, {"@ECHO OFF", "DEL VAULTIX.TXT", "DEL TAPETMP.BAT"}},
       {{"TAPESCH.TXT", "DATA/TAPES.TXT"}, {"@ECHO OFF", "DEL TAPESCH.TXT", "DEL DATA\\*.TXT"}},
       {{"DATA/TAPES.DBF", "TAPECAT.TXT"}, {"@ECHO OFF"}},
+      {{"VAULTIX.111", "TAPETMP.BAT", "VAULTIX.TXT"}, {"@ECHO OFF", "DEL VAULTIX.TXT"}, true},
   };
   for (const BatchCase& c : cases) {
     test_support::DosSandbox sandbox;
     std::filesystem::create_directories(sandbox.Host("DATA"));
     for (const std::string& file : c.present) sandbox.WriteFile(file, "x");
-    EXPECT_EQ(shell::CleanupBatchLines(), c.expected) << c.present.size();
+    EXPECT_EQ(shell::CleanupBatchLines(c.another_pass_runs), c.expected) << c.present.size();
   }
 }
 
@@ -69,6 +72,24 @@ TEST(ExitCleanup, RunsTheBatchThenReportsDbfFilesAndEndsWithCodeZero) {
   EXPECT_EQ(machine::headless::AttributeAt(1, 10), 0x0F);
   EXPECT_EQ(machine::CursorRow(), 2);
   EXPECT_EQ(machine::CursorColumn(), 1);
+}
+
+// A logging pass of another program in the same directory holds VAULTIX.LCK: its
+// batch and the sort's file stay, the rest goes, and the lock stays its own.
+TEST(ExitCleanup, LeavesTheWorkFilesOfAPassInAnotherProgram) {
+  test_support::DosSandbox sandbox;
+  sandbox.WriteFile("VAULTIX.111", "");
+  sandbox.WriteFile("TAPETMP.BAT", "@ECHO OFF\r\n");
+  sandbox.WriteFile("VAULTIX.TXT", "listing");
+  catalog::CmsDirectory = "c:\\";
+  const machine::dos::Outcome<machine::dos::FileLock> pass = catalog::LockTapeWorkFiles();
+  ASSERT_TRUE(pass.ok());
+  EXPECT_THROW(shell::ExitCleanup(), machine::ProgramEnded);
+  EXPECT_EQ(sandbox.ReadFile("TAPEIT.BAT"), "@ECHO OFF\r\nDEL VAULTIX.TXT\r\n");
+  EXPECT_EQ(sandbox.ReadFile("TAPETMP.BAT"), "@ECHO OFF\r\n");
+  EXPECT_TRUE(std::filesystem::exists(sandbox.Host("VAULTIX.111")));
+  EXPECT_FALSE(std::filesystem::exists(sandbox.Host("VAULTIX.TXT")));
+  EXPECT_TRUE(std::filesystem::exists(sandbox.Host("VAULTIX.LCK"))) << "still the pass's";
 }
 
 // Every file below the sandbox with its content.
