@@ -99,9 +99,9 @@ bool SortNames(SortTable& table) {
   Progress(13, 21, "Items in Pass: ");
   Progress(13, 22, "Shell-Sort Gap: ");
   SortProgress progress;
-  progress.pass_started = [](uint16_t pass, uint32_t width) {
+  progress.pass_started = [](uint16_t pass, uint32_t position) {
     ProgressCount(30, 20, pass, 5);
-    ProgressCount(30, 22, width, 5);
+    ProgressCount(30, 22, position, 5);
   };
   progress.pass_ended = [](uint32_t moves) {
     ProgressCount(30, 21, moves, 6);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include "catalog/records.h"
@@ -78,37 +77,63 @@ int CompareNames(const SortEntry& a, const SortEntry& b) {
 
 namespace {
 
-// Entries k and k + gap for k from 0 up, walked by pointer.
-uint32_t RunPass(SortEntry* entries, uint32_t count, uint32_t gap) {
-  uint32_t swaps = 0;
-  SortEntry* high = entries + gap;
-  const uint32_t last = count - gap;  // the pass compares k < last
-  for (uint32_t k = 0; k < last; ++k) {
-    if (!Greater(entries[k], high[k])) continue;
-    std::swap(entries[k], high[k]);
-    ++swaps;
+// The order of names is the order of a 13-byte number: characters 1-8 (head),
+// characters 9-12 and the length (the top five bytes of tail). Key byte 1 is the
+// first character, 12 the last, 13 the length.
+constexpr int kKeyBytes = 13;
+
+unsigned KeyByte(const SortEntry& entry, int byte) {
+  if (byte <= 8) return static_cast<unsigned>(entry.head >> (8 * (8 - byte))) & 0xFF;
+  return static_cast<unsigned>(entry.tail >> (kLengthShift + 8 * (kKeyBytes - byte))) & 0xFF;
+}
+
+using Counts = std::array<uint32_t, 256>;
+
+// How many entries hold each value of each key byte, all counted in one walk.
+std::array<Counts, kKeyBytes + 1> CountKeyBytes(const std::vector<SortEntry>& entries) {
+  std::array<Counts, kKeyBytes + 1> counts{};
+  for (const SortEntry& entry : entries) {
+    for (int byte = 1; byte <= kKeyBytes; ++byte) ++counts[byte][KeyByte(entry, byte)];
   }
-  return swaps;
+  return counts;
+}
+
+// One pass: the entries in the order of one key byte, equal bytes in the order they
+// had, written to `to`; returns how many entries changed place.
+uint32_t OrderByByte(const std::vector<SortEntry>& from, int byte, Counts counts, std::vector<SortEntry>& to) {
+  uint32_t next = 0;
+  for (uint32_t& count : counts) next += std::exchange(count, next);  // each value's first place
+  uint32_t moves = 0;
+  for (uint32_t k = 0; k < from.size(); ++k) {
+    const uint32_t place = counts[KeyByte(from[k], byte)]++;
+    to[place] = from[k];
+    moves += place != k;
+  }
+  return moves;
 }
 
 }  // namespace
 
-bool ShellSort(SortTable& table, const SortProgress& progress) {
-  uint16_t pass = 1;
-  uint32_t gap = table.Count();
-  SortEntry* entries = table.Count() > 0 ? &table[0] : nullptr;
-  for (;;) {
-    gap /= 2;
-    uint32_t swaps = 0;
-    do {
-      if (progress.pass_started) progress.pass_started(pass, gap);
-      ++pass;
-      if (gap == 0) return false;
-      swaps = RunPass(entries, table.Count(), gap);
-      if (progress.pass_ended) progress.pass_ended(swaps);
-    } while (swaps != 0);
-    if (gap == 1) return true;
+// A stable sort of one key byte at a time from the last to the first (a least
+// significant digit radix sort): it makes no comparison whose outcome the processor
+// must guess, and a byte that all names share (".DAT", the length) costs no pass.
+bool SortByName(SortTable& table, const SortProgress& progress) {
+  if (table.Count() < 2) {
+    if (progress.pass_started) progress.pass_started(1, 0);
+    return false;
   }
+  std::vector<SortEntry>& entries = table.Entries();
+  const std::array<Counts, kKeyBytes + 1> counts = CountKeyBytes(entries);
+  std::vector<SortEntry> ordered(entries.size());
+  uint16_t pass = 1;
+  for (int byte = kKeyBytes; byte >= 1; --byte) {
+    if (std::find(counts[byte].begin(), counts[byte].end(), table.Count()) != counts[byte].end()) continue;
+    if (progress.pass_started) progress.pass_started(pass++, static_cast<uint32_t>(byte));
+    const uint32_t moves = OrderByByte(entries, byte, counts[byte], ordered);
+    entries.swap(ordered);
+    if (progress.pass_ended) progress.pass_ended(moves);
+  }
+  return true;
 }
 
 namespace {
@@ -149,20 +174,12 @@ bool IsDropped(const SortEntry& entry) {
 }
 
 uint32_t DistinctNames(const SortTable& table) {
-  struct NameHash {
-    std::size_t operator()(const SortEntry& e) const {
-      return std::hash<uint64_t>()(e.head * 0x9E3779B97F4A7C15u ^ (e.tail & ~kRecordBits));
-    }
-  };
-  struct SameNameAs {
-    bool operator()(const SortEntry& a, const SortEntry& b) const { return SameName(a, b); }
-  };
-  std::unordered_set<SortEntry, NameHash, SameNameAs> names;
-  names.reserve(table.Count());
+  uint32_t names = 0;
   for (uint32_t k = 0; k < table.Count(); ++k) {
-    if (!IsDropped(table[k])) names.insert(table[k]);
+    if (k > 0 && SameName(table[k - 1], table[k])) continue;
+    if (!IsDropped(table[k])) ++names;
   }
-  return static_cast<uint32_t>(names.size());
+  return names;
 }
 
 }  // namespace catalog

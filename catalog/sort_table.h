@@ -1,6 +1,7 @@
 // The sort's table of names: one entry per data record (its name, at most 12
-// characters, and its record number), sorted by a Shell sort of repeated passes per
-// gap, and the duplicate rule that marks all but one record of each name for removal.
+// characters, and its record number), sorted by name in one pass per character
+// position, and the duplicate rule that marks all but one record of each name for
+// removal.
 //
 // An entry holds its name as two numbers that order as the names do, so that a
 // comparison is two number comparisons and an exchange moves 16 aligned bytes: `head`
@@ -41,33 +42,37 @@ class SortTable {
   uint32_t Count() const { return static_cast<uint32_t>(entries_.size()); }
   SortEntry& operator[](uint32_t i) { return entries_[i]; }
   const SortEntry& operator[](uint32_t i) const { return entries_[i]; }
+  std::vector<SortEntry>& Entries() { return entries_; }
 
  private:
   std::vector<SortEntry> entries_;
 };
 
 struct SortProgress {
-  std::function<void(uint16_t pass, uint32_t gap)> pass_started;
-  std::function<void(uint32_t swaps)> pass_ended;
+  std::function<void(uint16_t pass, uint32_t position)> pass_started;
+  std::function<void(uint32_t moves)> pass_ended;
 };
 
-// Halves the gap from the count, repeating each gap's pass until it exchanges
-// nothing, down to gap 1. A pass compares entries k and k + gap for k from 0 up and
-// exchanges them when the first name is greater. False when the gap is 0 at once
-// (0 or 1 entry): nothing to sort, the table untouched.
-bool ShellSort(SortTable& table, const SortProgress& progress = {});
+// Sorts by name, equal names kept in the order they had (the table is filled in
+// record order, so they end in record order). Each pass puts the entries in the order
+// of one position of the names, equal ones as they were, from the last position to
+// the first: 13 (the length, which puts a prefix first), 12 (the twelfth character)
+// down to 1. A position where every name holds the same byte is passed over. A pass's
+// moves are the entries it gave another place. False for 0 or 1 entry, after pass 1
+// at position 0: nothing to sort, the table untouched.
+bool SortByName(SortTable& table, const SortProgress& progress = {});
 
 // For each run of equal names in a sorted table, all but one entry are marked: the
 // one kept is the first of the run whose record has a description, or the run's last
 // when none has one, the run taken in the order of its record numbers (the order the
-// records were logged in). So the choice never hangs on the order in which the sort's
-// passes left equal names, and a tape logged again changes nothing.
+// records were logged in). So the choice never hangs on the order in which a sort
+// left equal names, and a tape logged again changes nothing.
 void MarkDuplicates(SortTable& table, const std::function<bool(uint32_t record)>& has_description);
 
 bool IsDropped(const SortEntry& entry);  // marked or empty
 
-// The names of the table once sorted and rid of its duplicates: the distinct names
-// of the entries that are not dropped. The table may be in any order.
+// The names of the sorted table once rid of its duplicates: the distinct names of
+// the entries that are not dropped.
 uint32_t DistinctNames(const SortTable& table);
 
 }  // namespace catalog

@@ -53,11 +53,13 @@ TEST_F(SortCatalogTest, OrdersByNameAndKeepsOneOfEachName) {
   EXPECT_TRUE(std::filesystem::exists(sandbox_.Host("VAULTIX.111")));
   EXPECT_EQ(std::filesystem::file_size(sandbox_.Host("VAULTIX.111")), 0u);
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.$$$")));
-  // Gap 3 swapped once, was passed again, then gap 1 once: pass 3 shown last.
+  // The last pass orders by the first character: of the order the later characters
+  // left (A.A, A.A, B.B, C.C, Z.Z, DELETEDFILE) it moves the last two. The pass
+  // number's place then counts the records written.
   EXPECT_EQ(machine::headless::TextAt(13, 19, 25), "Writing Sort back to Disk");
   EXPECT_EQ(machine::headless::TextAt(13, 16, 34), "Reading file into Sorting Array: 6");
   EXPECT_EQ(machine::headless::TextAt(30, 22, 5), "    1");
-  EXPECT_EQ(machine::headless::TextAt(30, 21, 6), "     0");
+  EXPECT_EQ(machine::headless::TextAt(30, 21, 6), "     2");
   EXPECT_EQ(machine::headless::TextAt(30, 20, 5), "    5");
   EXPECT_EQ(machine::headless::AttributeAt(13, 19), 0x1E);
 }

@@ -38,7 +38,7 @@ Figures SortRecording(SortTable& table, bool& sorted) {
   SortProgress progress;
   progress.pass_started = [&](uint16_t pass, uint32_t gap) { figures.passes.emplace_back(pass, gap); };
   progress.pass_ended = [&](uint32_t swaps) { figures.swaps.push_back(swaps); };
-  sorted = ShellSort(table, progress);
+  sorted = SortByName(table, progress);
   return figures;
 }
 
@@ -81,37 +81,41 @@ TEST(SortNames, ZeroOrOneEntryShowsPassOneWithGapZeroAndChangesNothing) {
   }
 }
 
-TEST(SortNames, PassSequenceRepeatsAGapUntilItSwapsNothing) {
-  // 4 entries: gap 2 swaps twice, then once more clean; gap 1 swaps, then clean.
-  SortTable table = TableOf({"D ", "C ", "B ", "A "});
+// A pass per position where the names differ, from the length down to the first
+// character; its moves are the entries it gave another place.
+TEST(SortNames, OnePassPerPositionWhereTheNamesDiffer) {
+  SortTable table = TableOf({"D ", "C ", "B ", "AA ", "A "});
   bool sorted = false;
   const Figures figures = SortRecording(table, sorted);
   EXPECT_TRUE(sorted);
-  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 2}, {2, 2}, {3, 1}, {4, 1}};
+  // The length puts AA last. The third and second positions differ (AA's blank after
+  // the others' padding, its A after their blanks) but AA is already last. The first
+  // letter then moves all but B.
+  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 13}, {2, 3}, {3, 2}, {4, 1}};
   EXPECT_EQ(figures.passes, passes);
-  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{2, 0, 2, 0}));
-  EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A ", "B ", "C ", "D "}));
+  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{2, 0, 0, 4}));
+  EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A ", "AA ", "B ", "C ", "D "}));
 }
 
-TEST(SortNames, SortedInputTakesOnePassPerGap) {
+TEST(SortNames, SortedInputMovesNothing) {
   std::vector<std::string> names;
   for (char c = 'A'; c <= 'K'; ++c) names.push_back(std::string(1, c) + ".X ");
   SortTable table = TableOf(names);
   bool sorted = false;
   const Figures figures = SortRecording(table, sorted);
-  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 5}, {2, 2}, {3, 1}};
+  const std::vector<std::pair<uint16_t, uint32_t>> passes = {{1, 1}};  // only the first letters differ
   EXPECT_EQ(figures.passes, passes);
-  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{0, 0, 0}));
+  EXPECT_EQ(figures.swaps, (std::vector<uint32_t>{0}));
   EXPECT_EQ(NamesOf(table), names);
 }
 
-// The sort is not stable: which of equal names comes first is what the passes leave.
-TEST(SortNames, EqualNamesEndInTheOrderThePassesLeaveThem) {
+// The sort is stable: equal names stay in the order of their records.
+TEST(SortNames, EqualNamesStayInRecordOrder) {
   SortTable table = TableOf({"B", "A", "B", "A ", "A", "B", "A"});
-  ShellSort(table);
+  SortByName(table);
   std::vector<uint32_t> records;
   for (uint32_t k = 0; k < table.Count(); ++k) records.push_back(EntryRecord(table[k]));
-  EXPECT_EQ(records, (std::vector<uint32_t>{6, 1, 4, 3, 2, 5, 0}));
+  EXPECT_EQ(records, (std::vector<uint32_t>{1, 4, 6, 3, 0, 2, 5}));
   EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A", "A", "A", "A ", "B", "B", "B"}));
 }
 
@@ -123,7 +127,7 @@ TEST(SortNames, LargeShuffledTableComesOutOrdered) {
     names.push_back(std::to_string(seed % 5000) + ".DAT ");
   }
   SortTable table = TableOf(names);
-  ShellSort(table);
+  SortByName(table);
   const std::vector<std::string> out = NamesOf(table);
   EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
   std::multiset<uint32_t> records;
@@ -193,11 +197,13 @@ TEST(DuplicateRule, TheSurvivorHangsOnRecordNumbersNotOnTheOrderLeft) {
   }
 }
 
-// What the limit counts: the names a sort would leave, in any order.
+// What the limit counts: the names the sort leaves.
 TEST(DuplicateRule, DistinctNamesLeaveOutRepeatsAndDroppedEntries) {
   const std::string D(kDeletedName);
   EXPECT_EQ(DistinctNames(TableOf({})), 0u);
-  EXPECT_EQ(DistinctNames(TableOf({"B ", "A ", "B ", "A", D, "", "A ", D})), 3u);
+  SortTable table = TableOf({"B ", "A ", "B ", "A", D, "", "A ", D, "", "C"});
+  SortByName(table);
+  EXPECT_EQ(DistinctNames(table), 4u);
 }
 
 // Record numbers past 16 bits, for a file that holds a tape logged twice.
