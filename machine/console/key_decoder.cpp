@@ -306,6 +306,18 @@ DecodeStep Utf8Input(std::string_view bytes, bool complete, bool text_field) {
   return Step(decoded.length, Key(key::CharacterKey(*byte), 0));
 }
 
+// A byte 80h-FFh from a terminal with a one-byte character set.
+DecodeStep HighByteInput(uint8_t byte, const HighCharacters& high, bool text_field) {
+  if (!text_field) {
+    if (const std::optional<InputEvent> alt = MetaLetter(byte)) return Step(1, *alt);
+  }
+  const char32_t code_point = high[byte - 0x80];
+  if (code_point == 0) return Nothing(1);
+  const std::optional<uint8_t> character = Cp437FromUnicode(code_point);
+  if (!character) return Step(1, Untypable());
+  return Step(1, Key(key::CharacterKey(*character), 0));
+}
+
 DecodeStep SingleByte(uint8_t byte) {
   for (const ControlKey& entry : kControlKeys) {
     if (entry.byte == byte) return Step(1, Key(entry.key, entry.shifts));
@@ -335,7 +347,7 @@ DecodeStep PastedInput(std::string_view bytes, bool complete, DecodeContext& con
     context.in_paste = false;
     return Nothing(bytes.size());
   }
-  DecodeStep step = DecodeInput(bytes, complete, true);
+  DecodeStep step = DecodeInput(bytes, complete, true, context.high_characters);
   if (bytes[0] == kEsc) {
     // A sequence inside the paste is dropped whole (a lone ESC alone).
     if (step.consumed == 0) return step;
@@ -347,10 +359,12 @@ DecodeStep PastedInput(std::string_view bytes, bool complete, DecodeContext& con
 
 }  // namespace
 
-DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field) {
+DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field,
+                       const HighCharacters* high) {
   if (bytes.empty()) return Nothing(0);
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == 0x1B) return Escape(bytes, complete);
+  if (first >= 0x80 && high != nullptr) return HighByteInput(first, *high, text_field);
   if (first >= 0x80) return Utf8Input(bytes, complete, text_field);
   return SingleByte(first);
 }
@@ -367,7 +381,8 @@ std::vector<InputEvent> DecodeBuffer(std::string& buffer, bool complete, DecodeC
       continue;
     }
     const DecodeStep step = context.in_paste ? PastedInput(rest, complete, context)
-                                             : DecodeInput(rest, complete, context.text_field);
+                                             : DecodeInput(rest, complete, context.text_field,
+                                                           context.high_characters);
     if (step.consumed == 0) break;
     position += step.consumed;
     if (step.event) events.push_back(*step.event);

@@ -4,6 +4,7 @@
 // other control characters are dropped, so it can never end a field or give a command.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ struct DecodeStep {
   std::optional<InputEvent> event;  // none for sequences that mean nothing here
 };
 
+// The characters of the bytes 80h-FFh of a terminal that sends one byte per character
+// (its locale is not UTF-8); 0 where a byte is no character there.
+using HighCharacters = std::array<char32_t, 128>;
+
 // What decoding depends on besides the bytes.
 struct DecodeContext {
   // The program reads a text field: a character such as "è" is typed as itself.
@@ -44,12 +49,16 @@ struct DecodeContext {
   bool text_field = false;
   // Inside a bracketed paste; kept from one buffer to the next.
   bool in_paste = false;
+  // The terminal's one-byte character set; none: it sends UTF-8.
+  const HighCharacters* high_characters = nullptr;
 };
 
 // Decodes the event at the start of bytes. With complete set no more bytes are coming
 // (the escape timeout ran out), so a lone ESC is the Esc key. A byte 0x80 | letter
-// that cannot start UTF-8 there is that Alt-letter wherever it comes.
-DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field = false);
+// that cannot start UTF-8 there is that Alt-letter wherever it comes; from a terminal
+// with a one-byte character set (high set), it is that Alt-letter outside text fields.
+DecodeStep DecodeInput(std::string_view bytes, bool complete, bool text_field = false,
+                       const HighCharacters* high = nullptr);
 
 // Decodes every finished event in buffer and removes its bytes; an unfinished
 // sequence stays unless complete is set. A paste outside a text field is dropped

@@ -58,6 +58,7 @@ std::string StyleChange(const CellStyle& from, const CellStyle& to, const Termin
   if (to.reverse && !pen.reverse) bytes += caps.reverse;
   if (to.foreground >= 0 && to.foreground != pen.foreground) bytes += Foreground(caps, to.foreground);
   if (to.background >= 0 && to.background != pen.background) bytes += Background(caps, to.background);
+  if (to.alternate != pen.alternate) bytes += to.alternate ? caps.alternate_on : caps.alternate_off;
   return bytes;
 }
 

@@ -18,12 +18,15 @@ struct CellStyle {
   int background = -1;
   bool bold = false, blink = false, underline = false, reverse = false;
   bool invisible = false;  // drawn as a blank
+  bool alternate = false;  // in the alternate character set
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
 CellStyle StyleOf(uint8_t attribute, Display display);
 
-// The bytes that change the terminal's pen from one style to another.
+// The bytes that change the terminal's pen from one style to another. Turning the
+// attributes off (sgr0) leaves the alternate character set too, as in every terminfo
+// description that has both.
 std::string StyleChange(const CellStyle& from, const CellStyle& to, const TerminalCaps& caps);
 
 }  // namespace machine

@@ -20,10 +20,13 @@ std::string EraseTerminal(const TerminalCaps& caps, bool exactly_25_rows) {
 }  // namespace
 
 std::string ScreenPainter::Put(Cell cell, Display display, const TerminalCaps& caps) {
-  const CellStyle style = StyleOf(cell.attribute, display);
+  CellStyle style = StyleOf(cell.attribute, display);
+  const TerminalGlyph* glyph = glyphs_ != nullptr && !style.invisible ? &(*glyphs_)[cell.character] : nullptr;
+  style.alternate = glyph != nullptr && glyph->alternate;
   std::string bytes = StyleChange(pen_, style, caps);
   pen_ = style;
-  bytes += style.invisible ? std::string_view(" ") : Cp437Glyph(cell.character);
+  if (style.invisible) return bytes + " ";
+  bytes += glyph != nullptr ? std::string_view(glyph->bytes) : Cp437Glyph(cell.character);
   return bytes;
 }
 
@@ -100,6 +103,11 @@ std::string ScreenPainter::Paint(const VideoMemory& video, Display display,
     }
   }
   valid_ = true;
+  // What else the program writes (a notice, its last screen) is in the normal set.
+  if (pen_.alternate) {
+    bytes += caps.alternate_off;
+    pen_.alternate = false;
+  }
   if (!shape_known_ || shape_ != video.cursor_shape) {
     bytes += CursorShapeChange(video.cursor_shape, caps);
     shape_ = video.cursor_shape;

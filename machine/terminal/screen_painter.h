@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/terminal/cell_style.h"
+#include "machine/terminal/locale_charset.h"
 #include "machine/terminal/terminal_caps.h"
 #include "machine/console/video.h"
 
@@ -16,6 +17,8 @@ class ScreenPainter {
   // The terminal's contents are unknown (new, resized, written by others): the next
   // paint clears it and draws every cell.
   void Invalidate();
+  // How CP437 bytes are written (the locale's character set); without one, as UTF-8.
+  void UseGlyphs(const GlyphTable* glyphs) { glyphs_ = glyphs; }
   // The bytes that bring the terminal from the last frame to video.
   std::string Paint(const VideoMemory& video, Display display, const TerminalCaps& caps,
                     bool exactly_25_rows);
@@ -31,6 +34,7 @@ class ScreenPainter {
   int row_ = -1, column_ = -1;  // the terminal's cursor, from 0; -1 unknown
   CursorShape shape_ = CursorShape::kNormal;
   bool shape_known_ = false;
+  const GlyphTable* glyphs_ = nullptr;
 };
 
 }  // namespace machine

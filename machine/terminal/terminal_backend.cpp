@@ -17,6 +17,7 @@
 #include "machine/console/screen_text.h"
 #include "machine/console/session.h"
 #include "machine/terminal/terminal.h"
+#include "machine/terminal/locale_charset.h"
 #include "machine/terminal/terminal_caps.h"
 #include "machine/terminal/terminal_dump.h"
 #include "machine/terminal/terminal_guard.h"
@@ -66,7 +67,12 @@ termios RawModes(termios modes) {
 class TerminalBackend : public ConsoleBackend {
  public:
   TerminalBackend(int input_fd, int output_fd, const TerminalCaps& caps)
-      : input_fd_(input_fd), output_fd_(output_fd), caps_(caps), display_(ChooseDisplay(caps)) {
+      : input_fd_(input_fd), output_fd_(output_fd), caps_(caps), display_(ChooseDisplay(caps)),
+        charset_(ReadLocaleCharset(caps)) {
+    if (!charset_.utf8) {
+      painter_.UseGlyphs(&charset_.glyphs);
+      decoding_.high_characters = &charset_.high_characters;
+    }
     tcgetattr(input_fd_, &original_modes_);
     SetVideoModeForDisplay();
     ResizeSignalFd();
@@ -193,6 +199,7 @@ class TerminalBackend : public ConsoleBackend {
 
   std::string ModeBytes() const {
     std::string bytes = std::string(MouseOn()) + caps_.paste_on;
+    if (!charset_.utf8) bytes += caps_.enable_alternate;
     if (motion_reports_ && caps_.lists_mouse) bytes += kMotionOn;
     return bytes;
   }
@@ -316,6 +323,7 @@ class TerminalBackend : public ConsoleBackend {
   TerminalCaps caps_;
   Display display_;
   Display painted_display_ = Display::kMono;
+  LocaleCharset charset_;
   termios original_modes_{};
   ScreenPainter painter_;
   std::string pending_bytes_, output_;

@@ -102,6 +102,14 @@ std::string LoadTerminalCaps(const std::string& terminal_type, int fd, TerminalC
   caps.insert_off = Capability("rmir");
   caps.insert_blank = Capability("ich1");
   caps.insert_template = Capability("ich");
+  caps.alternate_on = Capability("smacs");
+  caps.alternate_off = Capability("rmacs");
+  if (!caps.alternate_on.empty() && !caps.alternate_off.empty()) {
+    caps.alternate_characters = Capability("acsc");
+    caps.enable_alternate = Capability("enacs");
+  } else {
+    caps.alternate_on.clear();
+  }
   return {};
 }
 

@@ -23,6 +23,9 @@ struct TerminalCaps {
   // What draws the bottom-right cell where writing it scrolls: margins off and on
   // again (rmam, smam), insert mode (smir, rmir), one inserted blank (ich1) or n (ich).
   std::string margins_off, margins_on, insert_on, insert_off, insert_blank, insert_template;
+  // The alternate character set: its pairs (acsc), on and off (smacs, rmacs), and what
+  // makes it usable (enacs).
+  std::string alternate_characters, alternate_on, alternate_off, enable_alternate;
   int colours = 0;
   bool wraps_at_last_column = false;  // the last cell scrolls the screen (am without xenl)
   bool lists_mouse = false;           // the description lists mouse reporting

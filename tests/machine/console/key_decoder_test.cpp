@@ -162,6 +162,50 @@ TEST(KeyDecoder, EightBitAltLettersOutsideTextFields) {
   EXPECT_EQ(events[1].key, MakeKey(0x2D, 'x'));
 }
 
+// A terminal whose locale has one byte per character: in ISO-8859-1 the byte E9h is
+// "é" in a field and Alt-I elsewhere; in C it is no character at all.
+TEST(KeyDecoder, OneByteCharacterSets) {
+  HighCharacters latin1{}, ascii{};
+  for (int byte = 0x80; byte < 0x100; ++byte) latin1[static_cast<std::size_t>(byte - 0x80)] = static_cast<char32_t>(byte);
+  struct Case {
+    const HighCharacters* high;
+    std::string_view bytes;
+    bool text_field;
+    std::optional<KeyWord> key;  // none: nothing comes of it
+    bool untypable;
+  };
+  const Case cases[] = {
+      {&latin1, "\xE9", true, MakeKey(0, 0x82), false},   // é
+      {&latin1, "\xA7", true, MakeKey(0, 0x15), false},   // §, the console's glyph 15h
+      {&latin1, "\xE9", false, MakeKey(0x17, 0), false},  // Alt-I
+      {&latin1, "\xE8", false, key::kAltH, false},
+      {&latin1, "\xA4", true, std::nullopt, true},        // ¤, which CP437 lacks
+      {&latin1, "\xC3\xA9", true, std::nullopt, false},  // two characters (Ã, ©), never UTF-8
+      {&ascii, "\xE9", true, std::nullopt, false},
+      {&ascii, "\xE8", false, key::kAltH, false},
+  };
+  for (const Case& c : cases) {
+    std::string buffer(c.bytes);
+    DecodeContext context{.text_field = c.text_field, .high_characters = c.high};
+    const std::vector<InputEvent> events = DecodeBuffer(buffer, false, context);
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_TRUE(buffer.empty());
+    if (c.bytes.size() > 1) {
+      ASSERT_EQ(events.size(), 2u);  // never read as UTF-8
+      continue;
+    }
+    if (!c.key && !c.untypable) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].untypable, c.untypable);
+    if (c.key) {
+      EXPECT_EQ(events[0].key, *c.key);
+    }
+  }
+}
+
 // A bracketed paste is characters for the current field: line ends, Tab, other
 // controls and sequences dropped. Where no field reads it is dropped whole (one
 // untypable event, for the bell). Its end may come in a later read.
