@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/console/key_codes.h"
+
 namespace platform {
 
 // Start of the screen services: the video segment, mouse and enhanced keyboard.
@@ -33,27 +35,9 @@ void HideCursor();
 void CaptureScreen(int slot);
 void RestoreCapture(int slot);
 
-// One key code: characters as typed, extended keys 128 + scan code, mouse buttons
-// 133 left and 132 right.
+// One key code (machine/console/key_codes.h), or a mouse button: 133 left, 132 right.
 namespace keycode {
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kShiftTab = 143;
-constexpr uint8_t kSpace = 32;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kHome = 199;
-constexpr uint8_t kUp = 200;
-constexpr uint8_t kPageUp = 201;
-constexpr uint8_t kLeft = 203;
-constexpr uint8_t kRight = 205;
-constexpr uint8_t kEnd = 207;
-constexpr uint8_t kDown = 208;
-constexpr uint8_t kPageDown = 209;
-constexpr uint8_t kF1 = 187;  // F1..F10 are 187..196
-constexpr uint8_t kF10 = 196;
-constexpr uint8_t kInsert = 210;
-constexpr uint8_t kDelete = 211;
+using namespace machine::keycode;
 constexpr uint8_t kMouseLeft = 133;
 constexpr uint8_t kMouseRight = 132;
 }  // namespace keycode

@@ -39,3 +39,45 @@ constexpr KeyWord AltFunction(int n) { return MakeKey(static_cast<uint8_t>(0x67 
 KeyWord CharacterKey(uint8_t character);
 
 }  // namespace machine::key
+
+// The same keys as the programs' key codes, as their reads return them: a character
+// key gives its character, an extended key 128 + its scan code (an enhanced key's E0h
+// prefix counts as extended).
+namespace machine::keycode {
+
+constexpr int Of(KeyWord key) {
+  const uint8_t character = KeyCharacter(key), scan = KeyScan(key);
+  return character == 0 || (character == 0xE0 && scan != 0) ? 128 + scan : character;
+}
+
+constexpr int kBackspace = Of(key::kBackspace);
+constexpr int kTab = Of(key::kTab);
+constexpr int kEnter = Of(key::kEnter);
+constexpr int kEscape = Of(key::kEscape);
+constexpr int kSpace = Of(key::kSpace);
+constexpr int kShiftTab = Of(key::kShiftTab);
+constexpr int kUp = Of(key::kUp);
+constexpr int kDown = Of(key::kDown);
+constexpr int kLeft = Of(key::kLeft);
+constexpr int kRight = Of(key::kRight);
+constexpr int kHome = Of(key::kHome);
+constexpr int kEnd = Of(key::kEnd);
+constexpr int kPageUp = Of(key::kPageUp);
+constexpr int kPageDown = Of(key::kPageDown);
+constexpr int kInsert = Of(key::kInsert);
+constexpr int kDelete = Of(key::kDelete);
+constexpr int kCtrlLeft = Of(key::kCtrlLeft);
+constexpr int kCtrlRight = Of(key::kCtrlRight);
+constexpr int kCtrlPageUp = Of(key::kCtrlPageUp);
+constexpr int kCtrlPageDown = Of(key::kCtrlPageDown);
+constexpr int kCtrlHome = Of(key::kCtrlHome);
+constexpr int kCtrlEnd = Of(key::kCtrlEnd);
+constexpr int kF1 = Of(key::Function(1));  // F1..F10 are kF1 .. kF1 + 9
+constexpr int kF4 = Of(key::Function(4));
+constexpr int kF5 = Of(key::Function(5));
+constexpr int kF6 = Of(key::Function(6));
+constexpr int kF10 = Of(key::Function(10));
+constexpr int kShiftF1 = Of(key::ShiftFunction(1));
+constexpr int kAltF10 = Of(key::AltFunction(10));
+
+}  // namespace machine::keycode
