@@ -36,6 +36,9 @@ class InstallRun : public HeadlessScreen {
     diskette_ = std::make_unique<TempDrive>('A');
   }
   void TearDown() override {
+    // A run that a run-time error ended leaves its files open, which the end of the
+    // program closes.
+    test_support::CloseDosHandles();
     diskette_.reset();
     target_.reset();
     HeadlessScreen::TearDown();

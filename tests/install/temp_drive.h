@@ -7,20 +7,21 @@
 #include <string>
 
 #include "machine/dos/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace install::testing {
 
 class TempDrive {
  public:
   explicit TempDrive(char letter) : letter_(letter) {
-    char pattern[] = "/tmp/install-test-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = test_support::MakeScratchDirectory("in");
     variable_ = std::string("DOS_DRIVE_") + letter;
     setenv(variable_.c_str(), root_.c_str(), 1);
     std::filesystem::current_path(root_);
     machine::dos::ResetDrives();
   }
   ~TempDrive() {
+    test_support::ExpectNoDosHandleLeftOpen();
     std::filesystem::current_path("/");
     unsetenv(variable_.c_str());
     machine::dos::ResetDrives();

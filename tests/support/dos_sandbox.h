@@ -11,14 +11,14 @@
 
 #include "machine/console/session.h"
 #include "machine/dos/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace test_support {
 
 class DosSandbox {
  public:
   explicit DosSandbox(int video_mode = 3) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vaultix-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    root_ = MakeScratchDirectory();
     setenv("DOS_DRIVE_C", root_.c_str(), 1);
     std::filesystem::current_path(root_);
     machine::dos::ResetDrives();
@@ -27,6 +27,7 @@ class DosSandbox {
   DosSandbox(const DosSandbox&) = delete;
   DosSandbox& operator=(const DosSandbox&) = delete;
   ~DosSandbox() {
+    ExpectNoDosHandleLeftOpen();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "machine/dos/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace machine::dos::testing {
 
@@ -28,6 +29,7 @@ class TempDriveTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    test_support::ExpectNoDosHandleLeftOpen();
     std::filesystem::current_path(previous_directory_);
     for (char letter = 'A'; letter <= 'Z'; ++letter) unsetenv(Variable(letter).c_str());
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all);
@@ -39,10 +41,7 @@ class TempDriveTest : public ::testing::Test {
 
   static std::filesystem::path MakeTempDirectory() {
     // An 8.3 name, so that C: reaches it by its host path too.
-    std::string pattern = (std::filesystem::temp_directory_path() / "vdXXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return std::filesystem::canonical(pattern);
+    return test_support::MakeScratchDirectory("vd");
   }
 
   std::string Host(std::string_view relative) const { return (root_ / relative).string(); }
