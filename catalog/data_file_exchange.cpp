@@ -1,6 +1,7 @@
 #include "catalog/data_file_exchange.h"
 
 #include "catalog/current_catalog.h"
+#include "catalog/path_index_pass.h"
 #include "catalog/record_file.h"
 #include "machine/dos/files.h"
 
@@ -45,6 +46,9 @@ void MoveWorkFilesIn(std::string_view data_name) {
   if (const std::string work_data = WorkDataPath(data_name); Exists(work_data)) {
     Replace(work_data, DataPath(data_name));
   }
+  if (const std::string work_paths = WorkPathIndexPath(data_name); Exists(work_paths)) {
+    Replace(work_paths, PathIndexPath(data_name));
+  }
 }
 
 }  // namespace
@@ -58,6 +62,7 @@ void ReplaceDataFile(std::string_view data_name) {
 
 void CommitCatalogChange(std::string_view data_name) {
   if (const std::string work_index = WorkIndexPath(data_name); Exists(work_index)) PutOnDisk(work_index);
+  if (const std::string work_paths = WorkPathIndexPath(data_name); Exists(work_paths)) PutOnDisk(work_paths);
   PutOnDisk(WorkDataPath(data_name));
   const std::string mark = CommitMarkPath(data_name);
   MakeCommitMark(mark);
@@ -72,7 +77,7 @@ void SettleCatalog(std::string_view data_name) {
     Check(dos::Delete(mark));
     return;
   }
-  for (const std::string& work_file : {WorkIndexPath(data_name), WorkDataPath(data_name)}) {
+  for (const std::string& work_file : {WorkIndexPath(data_name), WorkDataPath(data_name), WorkPathIndexPath(data_name)}) {
     if (Exists(work_file)) dos::IgnoreError(dos::Delete(work_file));
   }
 }

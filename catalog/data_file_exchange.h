@@ -7,10 +7,12 @@
 // it makes the commit mark NAME.$$C, and from that moment the change counts as made.
 // The index then takes its place first (titles are only ever appended, so the old
 // records find every title they use in the new index), the data file next, and the
-// mark goes last. A writer that takes the catalog first settles what a killed writer
-// left: with the mark there, the work files still present take their places; without
-// it, they are incomplete and deleted. So a pass killed at any moment leaves both
-// files as they were or both as the pass made them.
+// mark goes last; the path index's work file NAME.$$P, where the pass made one
+// (path_index_pass.h), takes its place before the mark goes. A writer that takes the
+// catalog first settles what a killed writer left: with the mark there, the work
+// files still present take their places; without it, they are incomplete and
+// deleted. So a pass killed at any moment leaves the files (and the path index) all
+// as they were or all as the pass made them.
 #pragma once
 
 #include <string>

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "index/store/database.h"
 #include "index/store/path_text.h"
 #include "index/store/schema.h"
@@ -185,6 +188,20 @@ bool BuildIndexWork(const std::string& live_host_path, const std::string& work_h
   built = built && work.Finish();
   if (!built) error = work.error();
   return built;
+}
+
+bool BuildIndexWorkFromFile(const std::string& live_host_path, const std::string& work_host_path,
+                            const std::string& members_host_path, int64_t logged, std::string& error) {
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(members_host_path.c_str(), "rb"),
+                                                                &std::fclose);
+  if (file == nullptr) {
+    error = "cannot read " + members_host_path;
+    return false;
+  }
+  const handover::ByteSource source = [&file](std::span<uint8_t> wanted) {
+    return std::fread(wanted.data(), 1, wanted.size(), file.get()) == wanted.size();
+  };
+  return BuildIndexWork(live_host_path, work_host_path, source, logged, error);
 }
 
 }  // namespace index_store

@@ -51,4 +51,11 @@ class IndexWork {
 bool BuildIndexWork(const std::string& live_host_path, const std::string& work_host_path,
                     const index_handover::ByteSource& members, int64_t logged, std::string& error);
 
+// The same from the hand-over file at members_host_path, read in blocks. It is
+// read with the C library, not through the DOS layer's host calls: this runs on a
+// thread of its own beside the DOS program, whose host calls (and a test's count
+// of them) stay its own.
+bool BuildIndexWorkFromFile(const std::string& live_host_path, const std::string& work_host_path,
+                            const std::string& members_host_path, int64_t logged, std::string& error);
+
 }  // namespace index_store
