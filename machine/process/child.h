@@ -33,7 +33,8 @@ struct ChildOutcome {
 std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 // Runs the program named by a DOS path (a host executable of any name) with the
-// arguments, in the current DOS directory. What it writes lands on the screen from
+// arguments, in the current DOS directory. The screen as the program left it is
+// drawn on the terminal before the child starts. What it writes lands on the screen from
 // the cursor on, in the attribute given (by default the one under the cursor), read
 // as CP437 from a DOS program (a companion, or a name ending in .COM, .EXE or .BAT)
 // and as UTF-8 from any other; it stays there after the child ends. With a hot key,
@@ -54,8 +55,9 @@ const std::string& LastChildOutput();
 // goes to on_output as it comes (CR LF line ends, as a terminal gives them), and
 // whenever it waits for input it is answered once: a read in line (canonical) mode
 // with the answer and a line end, a read in raw mode with the answer alone. Its
-// terminal does not echo, so the answers do not show in the output. The screen and
-// the keyboard are left alone.
+// terminal does not echo, so the answers do not show in the output. The screen is
+// drawn on the terminal as it stands before the child starts, then it and the
+// keyboard are left alone.
 //
 // "Waits for input": a process of the child's session blocked in read(2) on its
 // terminal with nothing typed ahead, as /proc/PID/syscall shows; for a process

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "machine/console/session.h"
 #include "machine/process/child.h"
 #include "machine/process/child_launch.h"
 #include "machine/process/pty_child.h"
@@ -43,6 +44,7 @@ ChildOutcome RunChildCaptured(std::string_view dos_program,
   launch.window = winsize{25, 80, 0, 0};
   launch.echo = false;
 
+  Refresh();  // the screen drawn before the child, shown while it runs
   PtyChild child;
   failed.start_error = child.Start(launch);
   if (failed.start_error != dos::Error::None) return failed;

@@ -180,6 +180,9 @@ ChildOutcome RunChild(std::string_view dos_program, const std::vector<std::strin
   if (failed.start_error != dos::Error::None) return failed;
   launch.window = winsize{kScreenRows, kScreenColumns, 0, 0};
 
+  // The child may run long before it writes, or write nothing at all: what the
+  // program drew before it must be on the terminal while it runs.
+  Refresh();
   PtyChild child;
   failed.start_error = child.Start(launch);
   if (failed.start_error != dos::Error::None) return failed;
