@@ -30,16 +30,39 @@ void SwapDiskette(int n) {
 // The copy reports nothing back: a file it left missing or cut short (a target that
 // cannot be written, a disk that filled up, a diskette that lost the file) would
 // otherwise pass for an installed file.
-void CheckArrived(const std::string& source, const std::string& name, const std::string& directory) {
+bool Arrived(const std::string& source, const std::string& name) {
   const std::optional<uint32_t> copied = FileSizeOf(name);
-  if (copied.has_value() && copied == FileSizeOf(source)) return;
-  ShowError("Error - Cannot copy " + name + " to " + directory, "");
-  Run().step_failed = true;
+  return copied.has_value() && copied == FileSizeOf(source);
+}
+
+// The error box is two columns wider than its message, with a shadow beside it: 76
+// characters is the longest message whose box starts in column 1.
+constexpr std::size_t kLongestError = 76;
+
+// A directory too long for the message keeps its start (the drive and the first
+// names) and its end (the directory itself), with "..." for the names between; a
+// name is cut only where the directory holds none short enough to end at.
+std::string ShortenedInMiddle(const std::string& path, std::size_t width) {
+  if (path.size() <= width) return path;
+  const std::string dots = "...";
+  const std::size_t kept = width > dots.size() ? width - dots.size() : 0;
+  std::string head = path.substr(0, (kept + 1) / 2);
+  if (const std::size_t slash = head.rfind('\\'); slash != std::string::npos && slash > 2) head.resize(slash + 1);
+  std::string tail = path.substr(path.size() - (kept - head.size()));
+  if (const std::size_t slash = tail.find('\\'); slash != std::string::npos && slash + 1 < tail.size())
+    tail.erase(0, slash);
+  return head + dots + tail;
+}
+
+void ShowCopyError(const std::string& name, const std::string& directory) {
+  const std::string message = "Error - Cannot copy " + name + " to ";
+  const std::size_t room = kLongestError > message.size() ? kLongestError - message.size() : 0;
+  ShowError(message + ShortenedInMiddle(directory, room), "");
 }
 
 }  // namespace
 
-void CopyEntry(int n) {
+CopyResult CopyEntry(int n) {
   const std::string name = EntryName(n);
   ShowStatus(" Loading " + name + " from drive " + std::string(1, Run().source_drive) + "   ...",
              " Loading ", true);
@@ -47,7 +70,11 @@ void CopyEntry(int n) {
   if (!FileExists(OnSource(name))) SwapDiskette(n);
   const bool swap_failed = Run().step_failed;
   RunShellCommand("/C copy " + OnSource(name) + " > Nul");
-  if (!swap_failed) CheckArrived(OnSource(name), name, EntryDirectory(n));
+  if (swap_failed) return CopyResult::kSwapLeft;
+  if (Arrived(OnSource(name), name)) return CopyResult::kCopied;
+  ShowCopyError(name, EntryDirectory(n));
+  Run().step_failed = true;
+  return CopyResult::kNotArrived;
 }
 
 }  // namespace install

@@ -26,10 +26,12 @@ bool EntryWanted(int n) {
 void InstallEntry(int n) {
   RunState& run = Run();
   if (!EntryWanted(n)) return;
-  if (!IsExecuteEntry(n)) CopyEntry(n);
-  if (!run.step_failed && IsPartList(n)) {
+  const CopyResult copied = IsExecuteEntry(n) ? CopyResult::kCopied : CopyEntry(n);
+  // The join follows a swap left with Esc as well: its box tells that the part list
+  // did not come. Esc still stops the list, whatever the join finds.
+  if (copied != CopyResult::kNotArrived && IsPartList(n)) {
     const JoinOutcome joined = JoinParts(n);
-    run.step_failed = joined.result != 0;
+    if (joined.result != 0) run.step_failed = true;
     if (!run.step_failed) SetFieldText(FileNameOf(n), joined.joined_name);
   }
   if (run.step_failed) return;

@@ -32,7 +32,8 @@ void ShowStatus(std::string_view text, std::string_view label, bool blinking);
 // Copies the entry's file into its directory, asking for the next diskette when the
 // file is not on the one in the drive. Sets StepFailed on Esc at the swap, or when
 // the file did not arrive.
-void CopyEntry(int n);
+enum class CopyResult { kCopied, kSwapLeft, kNotArrived };
+CopyResult CopyEntry(int n);
 
 constexpr int kJoinListMissing = 1001;
 // The signature is wrong, or the parts cannot be joined as listed: a part named

@@ -144,6 +144,37 @@ TEST_F(FileListTest, ACopyThatLeavesNothingBehindIsAFailedStep) {
   EXPECT_EQ(MessageLine(), Trim(FieldText(kFooterLine)));
 }
 
+// The copy error stays inside the screen: a directory too long for it keeps its
+// start and its end, whole names where they fit, "..." between.
+TEST_F(FileListTest, TheCopyErrorOfALongDirectoryFitsTheScreen) {
+  const struct {
+    std::string target, sub_dir, name, message;
+  } cases[] = {
+      {"C:\\PROGRAMS\\CATALOGS\\TAPES\\WEEKLY\\BACKUP", "", "ONE.TXT",
+       "Error - Cannot copy ONE.TXT to C:\\PROGRAMS\\CATALOGS\\TAPES\\WEEKLY\\BACKUP"},
+      {"C:\\PROGRAMS\\CATALOGS\\TAPES\\WEEKLY\\BACKUP", "SECOND\\THIRD\\FOURTH\\FIFTH", "FILE.TXT",
+       "Error - Cannot copy FILE.TXT to C:\\PROGRAMS\\CATALOGS\\...\\THIRD\\FOURTH\\FIFTH"},
+      {"C:\\TAPE\\ABCDEFG.HIJ", "ABCDEFG.HIJ\\ABCDEFG.HIJ\\ABCDEFG.HIJ", "A.B",
+       "Error - Cannot copy A.B to C:\\TAPE\\ABCDEFG.HIJ\\...\\ABCDEFG.HIJ\\ABCDEFG.HIJ"},
+      {"C:\\ABCDEFG.HIJ\\ABCDEFG.HIJ\\ABCDEFG.HIJ", "LMNOPQR.STU\\LMNOPQR.STU\\LMNOPQR.STU", "LONGNAME.TXT",
+       "Error - Cannot copy LONGNAME.TXT to C:\\ABCDEFG.HIJ\\...\\LMNOPQR.STU"},
+  };
+  for (const auto& c : cases) {
+    SetFieldText(kDefaultTarget, PadRight(c.target, 40));
+    SetEntries({{c.name, c.sub_dir}});
+    diskette_->MakeFile(c.name);
+    std::string blocked = c.target.substr(3) + (c.sub_dir.empty() ? "" : "\\" + c.sub_dir) + "\\" + c.name;
+    std::replace(blocked.begin(), blocked.end(), '\\', '/');
+    target_->MakeDirectory(blocked);  // the copy cannot create the file
+    // The path, "...already exists. Continue?"; the error box waits.
+    EXPECT_THROW(Install({key::kEnter, key::kEnter}), headless::KeysExhausted) << c.message;
+    ASSERT_LE(c.message.size(), 76u);
+    EXPECT_EQ(headless::RowText(20).find(c.message), (78 - c.message.size()) / 2) << Screen();
+    fs::remove_all(target_->Host(c.target.substr(3, c.target.find('\\', 3) - 3)));
+    fs::remove(diskette_->Host(c.name));
+  }
+}
+
 // A 2 MB disk mounted over the target drive's directory for one test.
 class SmallDisk {
  public:

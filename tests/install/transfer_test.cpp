@@ -130,15 +130,21 @@ TEST_F(TransferTest, ABadPartListOrAMissingPartStopsTheList) {
   }
 }
 
-// Esc at the swap for the part list stops the entry before its parts are looked for.
-TEST_F(TransferTest, EscAtTheSwapForAPartListJoinsNothing) {
+// Esc at the swap for the part list still runs the copy and the join after it: the
+// join's box tells that the part list is missing, and the list stops.
+TEST_F(TransferTest, EscAtTheSwapForAPartListShowsTheJoinsBox) {
   diskette_->MakeFile("ONE.TXT");
-  SetEntries({{"ONE.TXT"}, {"P.SI"}});
-  // The swap's beep, Esc at "Remove Disk 1", the beep after the list, its key.
-  RunList({kBeepKey, key::kEscape, kBeepKey, key::kEnter});
+  SetEntries({{"ONE.TXT"}, {"P.SI"}, {"TWO.TXT"}});
+  diskette_->MakeFile("TWO.TXT");
+  // The swap's beep, Esc at "Remove Disk 1"; the error box waits.
+  EXPECT_THROW(RunList({kBeepKey, key::kEscape}), headless::KeysExhausted);
+  EXPECT_NE(headless::RowText(20).find("File not found : P.SI"), std::string::npos) << Screen();
+  // The box's key, the beep after the list, its key.
+  RunList({kBeepKey, key::kEscape, key::kEnter, kBeepKey, key::kEnter});
   EXPECT_FALSE(list_ok_);
+  EXPECT_TRUE(install::Run().step_failed);
   EXPECT_EQ(headless::PendingKeys(), 0u);
-  EXPECT_EQ(Screen().find("File not found"), std::string::npos) << Screen();
+  EXPECT_FALSE(Installed("TAPE/TWO.TXT"));
 }
 
 TEST_F(TransferTest, ASelfExtractingArchiveIsRunAndErased) {
