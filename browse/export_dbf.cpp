@@ -1,9 +1,13 @@
+#include <string_view>
+#include <vector>
+
 #include "browse/commands.h"
 #include "browse/listing_files.h"
 #include "browse/listing_line.h"
 #include "browse/volume_table.h"
 #include "catalog/current_catalog.h"
 #include "machine/console/session.h"
+#include "machine/console/video.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
 #include "platform/screen.h"
@@ -28,6 +32,30 @@ bool SafeOnCommandLine(const std::string& name) {
     if (!separator && !machine::dos::IsFileNameChar(c)) return false;
   }
   return true;
+}
+
+constexpr std::string_view kNotice = "Creating List for DBF file...";
+constexpr int kNoticeRow = 24;
+constexpr int kNoticeColumn = 40 - static_cast<int>(kNotice.size()) / 2;
+
+// The cells the notice covers while the list is made and the converter runs, put
+// back before a failure is told on the same row, so that the message stands alone.
+std::vector<machine::Cell>& UnderNotice() {
+  static std::vector<machine::Cell> cells;
+  return cells;
+}
+
+void PutNotice() {
+  UnderNotice().clear();
+  for (int k = 0; k < static_cast<int>(kNotice.size()); ++k)
+    UnderNotice().push_back(machine::ReadCell(kNoticeColumn + k, kNoticeRow));
+  platform::PutTextCentred(kNoticeRow, 15, 4, kNotice);
+}
+
+void TakeDownNotice() {
+  for (int k = 0; k < static_cast<int>(UnderNotice().size()); ++k)
+    machine::WriteCell(kNoticeColumn + k, kNoticeRow, UnderNotice()[static_cast<std::size_t>(k)]);
+  UnderNotice().clear();
 }
 
 bool TableWasWritten(const std::string& table_name) {
@@ -59,6 +87,7 @@ void RunDbfConverter() {
   // What the interpreter or the converter printed is covered again by the menu, so
   // a failed conversion is told here.
   if (status != 0 || platform::SwapExitCode() != 0 || !TableWasWritten(name + ".DBF")) {
+    TakeDownNotice();
     ShowError("Error - DBF file not created!");
   }
 }
@@ -67,12 +96,13 @@ void ExportDbf() {
   if (!catalog::EnsureDataFile()) return;
   ListingFiles files;
   if (!OpenListingFiles(files, catalog::CurrentDataName + ".TXT")) return;
-  platform::PutTextCentred(24, 15, 4, "Creating List for DBF file...");
+  PutNotice();
   WriteExportText(files);
   const machine::dos::Error error = files.output.Close();
   if (error != machine::dos::Error::None) machine::RuntimeError(machine::dos::Number(error));
   files.data.Close();
   RunDbfConverter();
+  UnderNotice().clear();
 }
 
 }  // namespace browse

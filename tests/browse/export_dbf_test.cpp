@@ -168,6 +168,8 @@ class ExportDbfTest : public ::testing::Test {
     EXPECT_THROW(command(), machine::headless::KeysExhausted) << message;
     EXPECT_EQ(TextAt(20, 24, static_cast<int>(message.size())), message);
     EXPECT_EQ(AttributeAt(20, 24), 0x4F) << "white on red";
+    EXPECT_EQ(RowText(24).find_first_not_of(' ', 19 + message.size()), std::string::npos)
+        << "the message alone: " << RowText(24);
     platform::PutText(1, 24, 7, 0, std::string(80, ' '));
   }
 
