@@ -24,7 +24,7 @@ int TextLength(const VideoMemory& video, int row) {
 
 }  // namespace
 
-std::string ScreenAsText(const VideoMemory& video) {
+std::string ScreenAsText(const VideoMemory& video, const std::array<std::string, 256>* text_glyphs) {
   int last_row = video.cursor_row;
   for (int row = kScreenRows; row > last_row; --row) {
     if (TextLength(video, row) > 0) {
@@ -36,7 +36,8 @@ std::string ScreenAsText(const VideoMemory& video) {
   for (int row = 1; row <= last_row; ++row) {
     const int length = TextLength(video, row);
     for (int column = 1; column <= length; ++column) {
-      text += Cp437Glyph(CellAt(video, column, row).character);
+      const uint8_t byte = CellAt(video, column, row).character;
+      text += text_glyphs != nullptr ? std::string_view((*text_glyphs)[byte]) : Cp437Glyph(byte);
     }
     text += '\n';
   }

@@ -2,15 +2,17 @@
 // run-time error line.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "machine/console/video.h"
 
 namespace machine {
 
-// UTF-8 lines ending in "\n", trailing blanks cut, from row 1 down to the lowest row
-// that holds text or the cursor.
-std::string ScreenAsText(const VideoMemory& video);
+// Lines ending in "\n", trailing blanks cut, from row 1 down to the lowest row that
+// holds text or the cursor: each byte as the text glyphs give it, UTF-8 without them.
+std::string ScreenAsText(const VideoMemory& video,
+                         const std::array<std::string, 256>* text_glyphs = nullptr);
 
 // "Runtime error N at SSSS:OOOO." for a code address (its offset in the program's
 // image, as segment and offset).

@@ -103,6 +103,8 @@ LocaleCharset ReadLocaleCharset(const TerminalCaps& caps) {
     const auto cp437 = static_cast<uint8_t>(byte);
     charset.glyphs[cp437] = charset.utf8 ? TerminalGlyph{std::string(Cp437Glyph(cp437))}
                                          : GlyphIn(cp437, alternates);
+    charset.text[cp437] = charset.glyphs[cp437].alternate ? std::string(1, NearestAscii(cp437))
+                                                          : charset.glyphs[cp437].bytes;
   }
   if (!charset.utf8) {
     for (int byte = 0x80; byte < 0x100; ++byte) {

@@ -23,6 +23,7 @@ using GlyphTable = std::array<TerminalGlyph, 256>;
 struct LocaleCharset {
   bool utf8 = true;
   GlyphTable glyphs;                  // by CP437 byte
+  std::array<std::string, 256> text;  // the same as plain text, without the alternate set
   HighCharacters high_characters{};   // what the terminal's bytes 80h-FFh are (not UTF-8)
 };
 

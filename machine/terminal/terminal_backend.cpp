@@ -147,7 +147,7 @@ class TerminalBackend : public ConsoleBackend {
     if (finished_) return;
     LeaveScreen();
     finished_ = true;
-    const std::string text = ScreenAsText(Video());
+    const std::string text = ScreenAsText(Video(), charset_.utf8 ? nullptr : &charset_.text);
     Write(caps_.enter_screen.empty() ? TextOverFrame(text) : text);
     if (!report.empty()) {
       Write(report);

@@ -77,6 +77,11 @@ TEST(LocaleCharset, EachByteAsTheLocaleAndTheTerminalCanShowIt) {
     EXPECT_EQ(glyph.bytes, c.bytes);
     EXPECT_EQ(glyph.alternate, c.alternate);
   }
+  // The last screen left as text has no alternate set: frames are ASCII there.
+  const LocaleCharset c = CharsetIn("C", AlternateTerminal());
+  EXPECT_EQ(c.text[0xC9], "+");
+  EXPECT_EQ(c.text[0x82], "e");
+  EXPECT_EQ(CharsetIn("C.UTF-8", AlternateTerminal()).text[0xC9], "╔");
   EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");  // the program's own stays C
 }
 
