@@ -14,7 +14,6 @@
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
-#include "catalog/path_index_pass.h"
 #include "catalog/record_file.h"
 #include "catalog/sort_catalog.h"
 #include "catalog/tape_batches.h"
@@ -63,13 +62,16 @@ void MakeWorkCopy() {
   CopyIntoWorkFile<IndexFile>(IndexPath(), WorkIndexPath(CurrentDataName), false);
 }
 
-void ConvertIntoWorkCopy(ListingFile& listing) {
+// Returns the number of records the listing added (the count on the screen is
+// 16 bits and wraps).
+uint32_t ConvertIntoWorkCopy(ListingFile& listing) {
   MakeWorkCopy();
   DataFile data;
   if (data.Open(WorkDataPath(CurrentDataName)) != machine::dos::Error::None) {
     FileFailure(machine::dos::Error::FileNotFound);
   }
-  data.SeekRecord(data.RecordCount());
+  const uint32_t before = data.RecordCount();
+  data.SeekRecord(before);
   platform::DrawPanel(10, 10, 60, 22, 4, 0, 4);
   platform::HideCursor();
   platform::PutText(11, 16, 14, 0, "                  Please Wait....");
@@ -82,7 +84,9 @@ void ConvertIntoWorkCopy(ListingFile& listing) {
                           }};
   ConvertListing(listing, target);
   listing.Close();
+  const uint32_t logged = data.RecordCount() - before;
   data.Close();
+  return logged;
 }
 
 // Removes the listing and the batch itself, running the interpreter directly.
@@ -121,31 +125,29 @@ void RedrawBottomBox() {
 
 }  // namespace
 
-void LogNewFiles() {
+bool LogNewFiles() {
   platform::PutTextCentred(3, 15, 4, "Choose tape data file or type in new name");
   const bool chosen = SelectDataFile();
   platform::HideCursor();
-  if (!chosen || !ConfirmLogging()) return;
+  if (!chosen || !ConfirmLogging()) return false;
   const std::optional<machine::dos::FileLock> work_files = TakeTapeWorkFiles();
-  if (!work_files) return;
+  if (!work_files) return false;
   const std::optional<machine::dos::FileLock> catalog = TakeCatalogToLog();
-  if (!catalog) return;
+  if (!catalog) return false;
 
   platform::SetTextWindow(1, 1, 80, 25);
   platform::SetTextColour(0x00);
   platform::ClearScreen();
   platform::MoveCursor(22, 10);
-  if (CaptureTapeListing() == CaptureEnd::kStopPass) return;
+  if (CaptureTapeListing() == CaptureEnd::kStopPass) return false;
 
   SetCatalogShareMode();
   ListingFile listing;
   if (listing.Open(kListingFile) != machine::dos::Error::None) {
     ShowError("Error - Tape Backup program not found!");
-    return;
+    return false;
   }
-  PathIndexBuild path_index;
-  path_index.Start(CurrentDataName);
-  ConvertIntoWorkCopy(listing);
+  const uint32_t logged = ConvertIntoWorkCopy(listing);
 
   // Ended here through the hot key, the pass has changed nothing.
   WriteBatch(kRemovalBatch, ListingRemovalBatch());
@@ -156,11 +158,7 @@ void LogNewFiles() {
   // Sorted or not (a catalog of more names than the sort holds stays as logged),
   // the work copy is the pass's catalog.
   const std::string work_data = WorkDataPath(CurrentDataName);
-  if (SortDataFileInto(work_data, work_data) == SortOutcome::kNotFound) return;
-  if (const std::optional<std::string> problem = path_index.Finish()) {
-    ShowError(*problem);
-    return;
-  }
+  if (SortDataFileInto(work_data, work_data) == SortOutcome::kNotFound) return false;
   CommitCatalogChange(CurrentDataName);
 
   platform::RestoreCapture(1);
@@ -169,6 +167,7 @@ void LogNewFiles() {
   RemoveListingDirectly();
   RedrawBottomBox();
   RefreshMainMenu();
+  return logged > 0;
 }
 
 }  // namespace catalog

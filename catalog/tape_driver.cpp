@@ -1,9 +1,9 @@
 #include "catalog/tape_driver.h"
 
+#include "catalog/current_catalog.h"
 #include "catalog/listing.h"
 #include "catalog/listing_file.h"
 #include "catalog/messages.h"
-#include "catalog/path_index_pass.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_notes.h"
 #include "machine/console/keyboard.h"
@@ -56,7 +56,8 @@ bool RemoveEarlierListings() {
 
 void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command) {
   platform::SwapAndRun(swap_file, 8, 35, kilobytes, 1156, 1, 1, command);
-  if (platform::SwapFinish() == 0) machine::EndProgram(0);
+  // A command-line pass ended so has logged nothing, and says so by its exit code.
+  if (platform::SwapFinish() == 0) machine::EndProgram(HasCommandLineParameter() ? 1 : 0);
 }
 
 CaptureEnd CaptureTapeListing() {
@@ -81,9 +82,7 @@ CaptureEnd CaptureTapeListing() {
     ShowError("Error - 1");
     return CaptureEnd::kConvertListing;
   }
-  HandMembersOver(true);
   SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
-  HandMembersOver(false);
 
   // A volume's listing that could not be added (the disk full) leaves its title out;
   // the batch goes on, so only the count tells.

@@ -64,17 +64,20 @@ void ShowMainScreen() {
   ShowInstallingLine();
 }
 
-[[noreturn]] void EndRun() {
+[[noreturn]] void EndRun(RunEnd end) {
   ClearScreen(kPlainColour);
   machine::SetCursorShape(NormalCursor());
-  machine::EndProgram(0);
+  machine::EndProgram(static_cast<int>(end));
 }
 
 [[noreturn]] void RunInstaller() {
   StartRun();
   ShowStartScreen();
-  if (AskTargetPath() && PrepareTarget() && InstallFileList()) FinishInstallation();
-  EndRun();
+  if (!AskTargetPath()) EndRun(RunEnd::kAbortedByOperator);
+  if (!PrepareTarget() || !InstallFileList()) EndRun(RunEnd::kFailed);
+  FinishInstallation();
+  // Aborted here means the file list was empty: nothing was installed.
+  EndRun(Run().aborted ? RunEnd::kFailed : RunEnd::kInstalled);
 }
 
 }  // namespace install

@@ -46,8 +46,11 @@ bool InstallFileList();
 // The system-file offers, the reboot offer, the application directory question
 // and the closing message.
 void FinishInstallation();
-// The end of every run: the screen cleared to light grey on black, exit code 0.
-[[noreturn]] void EndRun();
+// What the installer's exit code tells its caller.
+enum class RunEnd { kInstalled = 0, kFailed = 1, kAbortedByOperator = 2 };
+
+// The end of every run: the screen cleared to light grey on black.
+[[noreturn]] void EndRun(RunEnd end);
 
 // The whole program.
 [[noreturn]] void RunInstaller();

@@ -21,6 +21,12 @@ if [ -z "$diskette" ]; then
   exit 1
 fi
 
+# Parameters are the installer's to answer (its options) or refuse, before drive
+# C: is made or named.
+if [ $# -gt 0 ]; then
+  exec "$diskette/INSTALL.EXE" "$@"
+fi
+
 if [ -z "${DOS_DRIVE_C:-}" ]; then
   # A relative XDG_DATA_HOME is no setting.
   case ${XDG_DATA_HOME:-} in

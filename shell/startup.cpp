@@ -32,28 +32,21 @@ void RefuseContestedDirectory(const std::string& directory) {
   machine::RuntimeError(machine::dos::Number(machine::dos::Error::PathNotFound));
 }
 
+// Exit code 1 tells a caller that the pass logged nothing: it stopped on an error
+// or the tape held no file to log.
 [[noreturn]] void RunOneLoggingPass() {
-  catalog::LogNewFiles();
+  const bool logged = catalog::LogNewFiles();
   platform::SetTextWindow(1, 1, 80, 25);
   platform::ClearScreen();
   platform::PaintRegion(1, 1, 80, 25, 15, 0);
   platform::ShowCursor();
-  machine::EndProgram(0);
+  machine::EndProgram(logged ? 0 : 1);
 }
 
 }  // namespace
 
-std::string FirstParameter(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (const std::string& argument : arguments) tail += argument + ' ';
-  constexpr const char* kBlanks = " \t";
-  const std::size_t start = tail.find_first_not_of(kBlanks);
-  if (start == std::string::npos) return {};
-  return tail.substr(start, tail.find_first_of(kBlanks, start) - start);
-}
-
-void RunCatalogProgram(const std::vector<std::string>& arguments) {
-  catalog::CommandLineParameter = FirstParameter(arguments);
+void RunCatalogProgram(const std::string& catalog_name) {
+  catalog::CommandLineParameter = catalog_name;
   catalog::OnMainMenuRefresh(&SetupMainMenu);
   platform::StartScreenServices();
   catalog::PrinterPort = 0;

@@ -3,15 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace shell {
 
-// The first blank-separated word of the command line, as DOS hands the program one
-// command tail; empty when there is none.
-std::string FirstParameter(const std::vector<std::string>& arguments);
-
-// arguments: the command line after the program name. Never returns.
-[[noreturn]] void RunCatalogProgram(const std::vector<std::string>& arguments);
+// catalog_name: the catalog of the one logging pass, empty for the main menu
+// (command_line.h). Never returns.
+[[noreturn]] void RunCatalogProgram(const std::string& catalog_name);
 
 }  // namespace shell

@@ -148,7 +148,7 @@ TEST_F(CatalogLoggingInTerminal, ACatalogThatCannotBeOpenedIsReportedBeforeTheTa
   test_support::TmuxSession session(directory_.string(), TapeSetting() + as_nobody + Program() + " CAT");
   ASSERT_TRUE(session.WaitFor("Error - Can't open DATA\\CAT.DTA!", 20000)) << session.Screen();
   session.SendKeys("Enter");
-  ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("[exit 1]", 20000)) << session.Screen();
   EXPECT_EQ(session.Screen().find("Runtime error"), std::string::npos) << session.Screen();
   EXPECT_FALSE(fs::exists(cms / "TAPETMP.BAT")) << "the tape was not read";
   EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
@@ -182,7 +182,7 @@ TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogg
     test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
     ASSERT_TRUE(session.WaitFor("Error - Not every volume could be listed!", 60000)) << session.Screen();
     session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 0]", 20000)) << session.Screen();
+    ASSERT_TRUE(session.WaitFor("[exit 1]", 20000)) << session.Screen();
   }
   EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.DTA") && fs::file_size(cms / "DATA" / "CAT.DTA") > 0);
   EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.IND"));

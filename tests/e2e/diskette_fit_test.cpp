@@ -66,7 +66,7 @@ TEST_F(SmallDrive, TheInstallerRefusesItBeforeCopyingAnything) {
   session.SendKeys("Enter");
   ASSERT_TRUE(session.WaitFor("Needs " + required + " bytes - only  204800 available")) << session.Screen();
   session.SendKeys("Enter");
-  ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("[exit 1]")) << session.Screen();
   EXPECT_FALSE(fs::exists(directory_ / "TAPE" / "VAULTIX.EXE"));
 }
 

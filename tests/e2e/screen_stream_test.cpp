@@ -122,7 +122,7 @@ TEST(ScreenStream, ALoggingPassWithAWrongTapeStaysOnTheProgramsScreen) {
     EXPECT_NE(session.Screen().find("no tape at " + (directory.path() / "no tape").string()), std::string::npos)
         << session.Screen();
     session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 0]")) << session.Screen();
+    ASSERT_TRUE(session.WaitFor("[exit 1]")) << session.Screen();
   }
   ExpectOneEnterAndOneLeave(Contents(record));
 }

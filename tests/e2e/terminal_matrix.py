@@ -491,10 +491,11 @@ def installer_setting(build, directory):
     return {"DOS_DRIVE_A": diskette, "DOS_DRIVE_C": directory}, diskette
 
 
-# Each program's key scripts, each run from a fresh start.
+# Each program's key scripts with the exit code each ends with, each run from a
+# fresh start: the installer left with Esc exits 2.
 PROGRAMS = {
-    "vaultix": ("vaultix", [CATALOG_STEPS], catalog_setting),
-    "install": ("install", [INSTALLER_STEPS, INSTALLATION_STEPS], installer_setting),
+    "vaultix": ("vaultix", [(CATALOG_STEPS, 0)], catalog_setting),
+    "install": ("install", [(INSTALLER_STEPS, 2), (INSTALLATION_STEPS, 0)], installer_setting),
 }
 
 
@@ -511,7 +512,7 @@ def base_environment(directory, term):
     return env
 
 
-def run_script(build, executable, steps, prepare, term, no_colour):
+def run_script(build, executable, steps, exit_code, prepare, term, no_colour):
     directory = short_temp_directory("vm")
     try:
         env = base_environment(directory, term)
@@ -527,7 +528,7 @@ def run_script(build, executable, steps, prepare, term, no_colour):
                 run.type(keys)
                 frame = run.settle(wanted)
                 if frame.finished:
-                    check(run.finish() == 0, "exit code %s" % run.status)
+                    check(run.finish() == exit_code, "exit code %s where %d was due" % (run.status, exit_code))
                     compare_end(run.terminal, frame, capabilities)
                     continue
                 check(frame.rendering == ("mono" if no_colour else RENDERING[term]),
@@ -546,8 +547,8 @@ def run_script(build, executable, steps, prepare, term, no_colour):
 
 def run_matrix(build, program, term, no_colour):
     executable, scripts, prepare = PROGRAMS[program]
-    for steps in scripts:
-        run_script(build, executable, steps, prepare, term, no_colour)
+    for steps, exit_code in scripts:
+        run_script(build, executable, steps, exit_code, prepare, term, no_colour)
 
 
 # --- terminals the programs refuse -----------------------------------------------------

@@ -93,13 +93,13 @@ TEST_F(DriverTest, ARefusedPathIsEditedAgain) {
   EXPECT_EQ(FieldText(kDefaultTarget).size(), 40u);
 }
 
-TEST_F(DriverTest, RunningTheProgramEndsWithCodeZeroOnAClearedScreen) {
+TEST_F(DriverTest, LeftWithEscTheProgramEndsWithCodeTwoOnAClearedScreen) {
   headless::QueueKeys({key::kEscape, key::kEnter});
   try {
     RunInstaller();
     FAIL() << "the installer returned";
   } catch (const machine::ProgramEnded& ended) {
-    EXPECT_EQ(ended.exit_code, 0);
+    EXPECT_EQ(ended.exit_code, 2);
   }
   EXPECT_TRUE(AreaColoured(1, 1, 80, 25, 0x07));
   EXPECT_EQ(Text(1, 25, 80), std::string(80, ' '));

@@ -21,9 +21,9 @@ using machine::headless::RowText;
 
 // Runs the program until it ends or the scripted keys run out; returns the exit
 // code, or -1 when it was still waiting for a key.
-int RunUntilIdle(const std::vector<std::string>& arguments = {}) {
+int RunUntilIdle(const std::string& catalog_name = {}) {
   try {
-    shell::RunCatalogProgram(arguments);
+    shell::RunCatalogProgram(catalog_name);
   } catch (const machine::ProgramEnded& ended) {
     return ended.exit_code;
   } catch (const machine::headless::KeysExhausted&) {
@@ -138,29 +138,10 @@ TEST(StartupMonochrome, MainMenuTakesTheMonochromeColours) {
   EXPECT_EQ(menu.frame_fg, 15);
 }
 
-struct ParameterCase {
-  std::vector<std::string> arguments;
-  const char* first_word;
-};
-
-TEST(FirstParameter, IsTheFirstBlankSeparatedWordOfTheCommandLine) {
-  const ParameterCase cases[] = {
-      {{}, ""},
-      {{"TAPES"}, "TAPES"},
-      {{"TAPES", "OTHER"}, "TAPES"},
-      {{"my cat"}, "my"},
-      {{"", "  ", "\tLATE"}, "LATE"},
-      {{"   "}, ""},
-  };
-  for (const ParameterCase& c : cases) {
-    EXPECT_EQ(shell::FirstParameter(c.arguments), c.first_word) << c.first_word;
-  }
-}
-
 TEST_F(StartupTest, CommandLineRunEndsAfterOneFailedPassWithoutTheMenu) {
   sandbox.WriteFile("VAULTIX.CFG", "\r\n");
   for (int i = 0; i < 4; ++i) QueueKey(machine::key::kEnter);  // for any error messages
-  EXPECT_EQ(RunUntilIdle({"C:\\ARCHIVE\\MYCATALOG.DTA"}), 0);
+  EXPECT_EQ(RunUntilIdle("C:\\ARCHIVE\\MYCATALOG.DTA"), 1);  // it logged nothing
   EXPECT_EQ(catalog::CurrentDataName, "DATA\\MYCATALO");
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
