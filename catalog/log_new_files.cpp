@@ -14,6 +14,7 @@
 #include "catalog/listing.h"
 #include "catalog/listing_conversion.h"
 #include "catalog/messages.h"
+#include "catalog/path_index_pass.h"
 #include "catalog/record_file.h"
 #include "catalog/sort_catalog.h"
 #include "catalog/tape_batches.h"
@@ -147,6 +148,8 @@ bool LogNewFiles() {
     ShowError("Error - Tape Backup program not found!");
     return false;
   }
+  PathIndexBuild path_index;
+  path_index.Start(CurrentDataName);
   const uint32_t logged = ConvertIntoWorkCopy(listing);
 
   // Ended here through the hot key, the pass has changed nothing.
@@ -159,6 +162,10 @@ bool LogNewFiles() {
   // the work copy is the pass's catalog.
   const std::string work_data = WorkDataPath(CurrentDataName);
   if (SortDataFileInto(work_data, work_data) == SortOutcome::kNotFound) return false;
+  if (const std::optional<std::string> problem = path_index.Finish()) {
+    ShowError(*problem);
+    return false;
+  }
   CommitCatalogChange(CurrentDataName);
 
   platform::RestoreCapture(1);

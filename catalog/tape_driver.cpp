@@ -4,6 +4,7 @@
 #include "catalog/listing.h"
 #include "catalog/listing_file.h"
 #include "catalog/messages.h"
+#include "catalog/path_index_pass.h"
 #include "catalog/tape_batches.h"
 #include "catalog/tape_notes.h"
 #include "machine/console/keyboard.h"
@@ -82,7 +83,9 @@ CaptureEnd CaptureTapeListing() {
     ShowError("Error - 1");
     return CaptureEnd::kConvertListing;
   }
+  HandMembersOver(true);
   SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
+  HandMembersOver(false);
 
   // A volume's listing that could not be added (the disk full) leaves its title out;
   // the batch goes on, so only the count tells.
