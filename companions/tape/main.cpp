@@ -75,9 +75,8 @@ int ListTape(int argc, char** argv) {
   const tape::VolumeChoice choice{tape::SearchesAllVolumes(command.request),
                                   tape::SearchedVolume(command.request),
                                   // A search whose listing is kept (in a batch) is one of a
-                                  // logging pass, whose searches read one tape in turn. The
-                                  // memo keeps no members to hand over.
-                                  !isatty(STDOUT_FILENO) && !tape::HandsMembersOver()};
+                                  // logging pass, whose searches read one tape in turn.
+                                  !isatty(STDOUT_FILENO)};
   read = read && tape::ReadVolumes(tape, choice, visitor, error);
   if (!read) {
     std::string unused;

@@ -3,6 +3,7 @@
 #include <archive_entry.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ struct Handover {
   off_t volume_start = 0;  // where the open volume's members begin
   uint64_t members = 0;
   std::string item;        // one item's bytes, kept to reuse its room
+  std::FILE* keep = nullptr;
+  uint64_t kept = 0;
 };
 
 Handover handover_state;
@@ -74,9 +77,34 @@ void BeginHandedOverVolume() {
   state.members = 0;
 }
 
+void KeepMembersIn(std::FILE* keep) {
+  handover_state.keep = keep;
+  handover_state.kept = 0;
+}
+
+uint64_t MembersKept() { return handover_state.kept; }
+
+void HandOverKeptMembers(std::FILE* kept, uint64_t start, uint64_t bytes, uint64_t count) {
+  Handover& state = handover_state;
+  BeginHandedOverVolume();
+  if (!state.volume_open) return;
+  std::string block;
+  for (uint64_t at = start; at < start + bytes && !state.failed;) {
+    block.resize(std::min<uint64_t>(start + bytes - at, 64 * 1024));
+    if (fseeko(kept, static_cast<off_t>(at), SEEK_SET) != 0 ||
+        std::fread(block.data(), 1, block.size(), kept) != block.size()) {
+      state.failed = true;
+      break;
+    }
+    Put(block);
+    at += block.size();
+  }
+  state.members = count;
+}
+
 void HandOverMember(archive_entry* entry, uint64_t size) {
   Handover& state = handover_state;
-  if (!state.volume_open) return;
+  if (!state.volume_open && state.keep == nullptr) return;
   const std::optional<handover::MemberType> type = TypeOf(entry);
   const char* path = Text(archive_entry_pathname(entry), archive_entry_pathname_utf8(entry));
   if (!type || path == nullptr || *path == '\0') return;
@@ -91,6 +119,12 @@ void HandOverMember(archive_entry* entry, uint64_t size) {
   if (target != nullptr) member.target = target;
   state.item.clear();
   handover::AppendMember(state.item, member);
+  if (state.keep != nullptr) {
+    // A failure shows in the keeping file's error flag.
+    std::fwrite(state.item.data(), 1, state.item.size(), state.keep);
+    ++state.kept;
+  }
+  if (!state.volume_open) return;
   Put(state.item);
   ++state.members;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct archive_entry;
@@ -16,6 +17,14 @@ namespace tape {
 bool StartMemberHandover(std::string& error);
 // Whether this run hands its members over.
 bool HandsMembersOver();
+// While keep is set, every member's item also goes to it, handed over or not (the
+// memo of volume_memo.h keeps them); nullptr stops that.
+void KeepMembersIn(std::FILE* keep);
+// The items kept since keep was set.
+uint64_t MembersKept();
+// A volume's reading starts and its members are the items kept earlier: bytes of
+// them from start in kept, count items.
+void HandOverKeptMembers(std::FILE* kept, uint64_t start, uint64_t bytes, uint64_t count);
 // A volume's reading starts: what an unfinished volume before it left is dropped.
 void BeginHandedOverVolume();
 // One member as its header gives it; size is the one the listing takes.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "companions/tape/member_handover.h"
 #include "companions/tape/volume_label.h"
 #include "companions/tape/volume_memo.h"
 #include "companions/tape/volume_short_names.h"
@@ -167,19 +168,30 @@ bool IsArchiveFile(const std::string& path, Memo& memo) {
 }
 
 // A volume file's listing, from the memo where it holds the file as it is now;
-// otherwise read, and remembered in the next memo.
+// otherwise read, and remembered in the next memo with the members it hands over.
 Listed ListOrRecall(const std::string& path, Memo& memo, Volume& volume, std::string& reason) {
-  const MemoReader::Found found = memo.earlier.Find(path, volume, reason);
-  Listed listed = found == MemoReader::Found::kVolume      ? Listed::kVolume
-                  : found == MemoReader::Found::kNoArchive ? Listed::kNoArchive
-                                                           : ListVolumeFile(path, volume, reason);
+  KeptMembers members;
+  const MemoReader::Found found = memo.earlier.Find(path, volume, members, reason);
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> kept(
+      memo.writing && found == MemoReader::Found::kNothing ? std::tmpfile() : nullptr, &std::fclose);
+  Listed listed = Listed::kVolume;
+  if (found == MemoReader::Found::kVolume) {
+    if (HandsMembersOver()) HandOverKeptMembers(members.file, members.start, members.bytes, members.count);
+  } else if (found == MemoReader::Found::kNoArchive) {
+    listed = Listed::kNoArchive;
+  } else {
+    KeepMembersIn(kept.get());
+    listed = ListVolumeFile(path, volume, reason);
+    members = {kept.get(), 0, kept != nullptr ? static_cast<uint64_t>(ftello(kept.get())) : 0, MembersKept()};
+    KeepMembersIn(nullptr);
+  }
   if (listed == Listed::kVolume && !SettleVolume(volume)) {
     reason = "cannot write the temporary file for the listing";
     listed = Listed::kFailed;
   }
   FileKey key;
   if (!memo.writing || !KeyOf(path, key)) return listed;
-  if (listed == Listed::kVolume) memo.next.AddVolume(path, key, volume);
+  if (listed == Listed::kVolume) memo.next.AddVolume(path, key, volume, members);
   if (listed == Listed::kNoArchive) memo.next.AddNoArchive(path, key, reason);
   return listed;
 }

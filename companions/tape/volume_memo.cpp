@@ -107,7 +107,8 @@ MemoReader::Found MemoReader::Kind(const std::string& path) {
   return item->kind == 'V' ? Found::kVolume : Found::kNoArchive;
 }
 
-MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, std::string& reason) {
+MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, KeptMembers& members,
+                                   std::string& reason) {
   const Item* found = Matching(path);
   if (found != nullptr) {
     const Item& item = *found;
@@ -124,6 +125,13 @@ MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, std:
     if (!ReadNumber(file_, count, 4)) return Found::kNothing;
     volume.file_count = static_cast<uint32_t>(count);
     volume.entries_start = static_cast<uint64_t>(ftello(file_));
+    const off_t after = static_cast<off_t>(volume.entries_start + count * kEntryBytes);
+    if (fseeko(file_, after, SEEK_SET) != 0 || !ReadNumber(file_, members.count, 8) ||
+        !ReadNumber(file_, members.bytes, 8)) {
+      return Found::kNothing;
+    }
+    members.file = file_;
+    members.start = static_cast<uint64_t>(after) + 16;
     volume.entries = std::fopen(path_.c_str(), "rb");
     return volume.entries != nullptr ? Found::kVolume : Found::kNothing;
   }
@@ -155,8 +163,21 @@ void MemoWriter::AddNoArchive(const std::string& path, const FileKey& key, const
             std::fwrite(item.data(), 1, item.size(), file_) != item.size();
 }
 
-void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Volume& volume) {
-  if (file_ == nullptr || (volume.file_count > 0 && volume.entries == nullptr)) {
+// Copies bytes from start in from to the memo.
+void MemoWriter::Copy(std::FILE* from, uint64_t start, uint64_t bytes) {
+  BlockReader reader(from, static_cast<off_t>(start));
+  std::string block;
+  for (uint64_t left = bytes; left > 0 && !failed_;) {
+    block.resize(std::min<uint64_t>(left, 64 * 1024));
+    failed_ = !reader.Read(block.data(), block.size()) || std::fwrite(block.data(), 1, block.size(), file_) != block.size();
+    left -= block.size();
+  }
+}
+
+void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Volume& volume,
+                           const KeptMembers& members) {
+  if (file_ == nullptr || (volume.file_count > 0 && volume.entries == nullptr) ||
+      (members.bytes > 0 && (members.file == nullptr || std::fflush(members.file) != 0 || std::ferror(members.file)))) {
     failed_ = true;
     return;
   }
@@ -166,18 +187,17 @@ void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Vo
   AppendNumber(item, volume.directories.size(), 4);
   for (const VolumeDirectory& directory : volume.directories) AppendText(item, directory.path);
   AppendNumber(item, volume.file_count, 4);
+  const uint64_t entry_bytes = uint64_t{volume.file_count} * kEntryBytes;
   std::string length;
-  AppendNumber(length, item.size() + uint64_t{volume.file_count} * kEntryBytes, 8);
+  AppendNumber(length, item.size() + entry_bytes + 16 + members.bytes, 8);
+  std::string member_head;
+  AppendNumber(member_head, members.count, 8);
+  AppendNumber(member_head, members.bytes, 8);
   failed_ = failed_ || std::fwrite(length.data(), 1, 8, file_) != 8 ||
             std::fwrite(item.data(), 1, item.size(), file_) != item.size();
-  if (volume.file_count == 0) return;
-  BlockReader reader(volume.entries, static_cast<off_t>(volume.entries_start));
-  std::string block;
-  for (uint64_t left = uint64_t{volume.file_count} * kEntryBytes; left > 0 && !failed_;) {
-    block.resize(std::min<uint64_t>(left, 64 * 1024));
-    failed_ = !reader.Read(block.data(), block.size()) || std::fwrite(block.data(), 1, block.size(), file_) != block.size();
-    left -= block.size();
-  }
+  if (entry_bytes > 0) Copy(volume.entries, volume.entries_start, entry_bytes);
+  failed_ = failed_ || std::fwrite(member_head.data(), 1, 16, file_) != 16;
+  if (members.bytes > 0) Copy(members.file, members.start, members.bytes);
 }
 
 bool MemoWriter::Commit() {

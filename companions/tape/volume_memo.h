@@ -11,7 +11,9 @@
 // (8 bytes, what follows it), kind ('V' a volume, 'N' no archive), device, inode,
 // size, modification and change times in ns (8 bytes each), the path; for 'N' the
 // reason; for 'V' the title, the damage, the count of directories (4) and each
-// one's path, the count of files (4) and their entries (volume_short_names.h).
+// one's path, the count of files (4) and their entries (volume_short_names.h), then
+// the count (8) and the length (8) of the volume's members as the tape program hands
+// them over (member_handover.h), and those bytes.
 // Texts are a length (4) and the bytes.
 #pragma once
 
@@ -33,6 +35,14 @@ struct FileKey {
 };
 bool KeyOf(const std::string& path, FileKey& key);
 
+// A volume's members kept for handing over: bytes of items from start in file.
+struct KeptMembers {
+  std::FILE* file = nullptr;
+  uint64_t start = 0;
+  uint64_t bytes = 0;
+  uint64_t count = 0;
+};
+
 // The memo of an earlier run, read as it is asked.
 class MemoReader {
  public:
@@ -46,8 +56,9 @@ class MemoReader {
 
   enum class Found { kNothing, kVolume, kNoArchive };
   // What the memo holds for the file at path as it is now: a volume (filled in,
-  // its entries read from the memo) or the reason it is no archive.
-  Found Find(const std::string& path, Volume& volume, std::string& reason);
+  // its entries read from the memo, and its members in the memo's file) or the
+  // reason it is no archive.
+  Found Find(const std::string& path, Volume& volume, KeptMembers& members, std::string& reason);
   // The same without reading the volume: whether the file is one, as remembered.
   Found Kind(const std::string& path);
   // The number of volumes the memo holds.
@@ -75,12 +86,13 @@ class MemoWriter {
   MemoWriter& operator=(const MemoWriter&) = delete;
   ~MemoWriter();
   bool Start(const std::string& path);
-  void AddVolume(const std::string& path, const FileKey& key, const Volume& volume);
+  void AddVolume(const std::string& path, const FileKey& key, const Volume& volume, const KeptMembers& members);
   void AddNoArchive(const std::string& path, const FileKey& key, const std::string& reason);
   // Puts the memo in place; false (and no memo) when any write failed.
   bool Commit();
 
  private:
+  void Copy(std::FILE* from, uint64_t start, uint64_t bytes);
   std::string path_;
   std::string work_path_;
   std::FILE* file_ = nullptr;

@@ -90,6 +90,10 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
       {"the whole tape", "TAPE=tape", {{"search", "*.*", "/s"}}, Joined(kFirst, kSecond)},
       {"one volume after the other, appended", "TAPE=tape",
        {{"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}}, Joined(kFirst, kSecond)},
+      // The volume searches take the volumes from the whole-tape search's memo.
+      {"the whole tape, then one volume after the other", "TAPE=tape",
+       {{"search", "*.*", "/s"}, {"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}},
+       Joined(Joined(kFirst, kSecond), Joined(kFirst, kSecond))},
       {"the second volume of a stream, the first passed over",
        "timeout 30 sh -c 'cat tape/2.tar tape/1.tar tape/2.tar > drive' & TAPE=drive",
        {{"search", "*.*", "/v=2"}},
