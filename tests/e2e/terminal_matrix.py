@@ -9,6 +9,13 @@ here, attributes as the terminal can show them, and the cursor. At the end the
 terminal must be left clean: only the last screen's text on the normal screen and
 in its scrollback, attributes reset, cursor visible, mouse reporting off.
 
+The locale column runs the same scripts with LC_ALL set to C or ISO-8859-1 and the
+emulator reading bytes as one byte per character, as such a terminal does. A cell is
+right there when it shows its glyph (where the character set has it), a frame piece
+of the same shape in the alternate character set, a block as a block or ASCII, a
+letter as its ASCII base letter (é as e), anything else as printable ASCII; in C no
+byte above 127 is ever sent, in ISO-8859-1 no C1 control.
+
 pyte lacks some of what these terminal types send, handled here:
 - the alternate screen (private modes 1049, 1047, 47 of xterm, screen, tmux and rxvt):
   pyte ignores them, so the byte stream is split at those sequences between two
@@ -22,8 +29,9 @@ Sequences pyte does not know and ignores without harm: xterm's window-title stac
 (CSI 22;0;0 t), screen's and tmux's cursor-shape mode 34, the linux console's cursor
 size (CSI ? N c), mouse modes 1000/1002/1006 (kept in its mode set, checked at exit).
 
-Usage: terminal_matrix.py BUILD_DIR PROGRAM TERM [no-color]
+Usage: terminal_matrix.py BUILD_DIR PROGRAM TERM [no-color] [locale=NAME]
        terminal_matrix.py BUILD_DIR refusals
+       terminal_matrix.py BUILD_DIR habits
 """
 
 import curses
@@ -40,6 +48,7 @@ import subprocess
 import sys
 import termios
 import time
+import unicodedata
 
 import pyte
 from pyte import graphics
@@ -84,6 +93,7 @@ RENDERING = {
     "vt102": "mono",
     "vt220": "mono",
     "rxvt-unicode-256color": "colour16",
+    "ansi": "colour8",
 }
 DUMP_RENDERING = {0: "colour16", 1: "colour8", 2: "mono"}
 ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -105,6 +115,10 @@ def check(condition, message):
 
 class BlinkTracking:
     """A pyte screen that also remembers which cells were drawn blinking."""
+
+    # A terminal with automatic margins but without the delayed wrap (TERM=ansi) moves
+    # to the next line as soon as the last column is written, scrolling at the bottom.
+    eager_wrap = False
 
     def init_blink(self):
         self.blinking = False
@@ -137,6 +151,9 @@ class BlinkTracking:
         for character in data:
             super().draw(character)
             self.blink[(self.cursor.y, self.cursor.x - 1)] = self.blinking
+            if self.eager_wrap and self.cursor.x >= self.columns:
+                self.carriage_return()
+                self.linefeed()
 
     def erase_in_display(self, how=0, *args, **kwargs):
         here = (self.cursor.y, self.cursor.x)
@@ -175,9 +192,12 @@ class AlternateScreen(BlinkTracking, pyte.Screen):
 class Terminal:
     """The normal and the alternate screen, fed the program's bytes."""
 
-    def __init__(self):
+    def __init__(self, utf8=True, eager_wrap=False):
+        self.utf8 = utf8
+        self.eager_wrap = eager_wrap
         self.normal = NormalScreen()
-        self.normal_stream = pyte.ByteStream(self.normal)
+        self.normal.eager_wrap = eager_wrap
+        self.normal_stream = self.byte_stream(self.normal)
         self.alternate = None
         self.alternate_stream = None
         self.held = b""
@@ -202,13 +222,59 @@ class Terminal:
             at = switch.end()
             if switch.group(2) == b"h" and self.alternate is None:
                 self.alternate = AlternateScreen()
-                self.alternate_stream = pyte.ByteStream(self.alternate)
+                self.alternate.eager_wrap = self.eager_wrap
+                self.alternate_stream = self.byte_stream(self.alternate)
             elif switch.group(2) == b"l":
                 self.alternate = self.alternate_stream = None
         self.stream().feed(data[at:])
 
     def stream(self):
         return self.alternate_stream if self.alternate is not None else self.normal_stream
+
+    def byte_stream(self, screen):
+        stream = pyte.ByteStream(screen)
+        stream.use_utf8 = self.utf8  # else one byte a character, the alternate set honoured
+        return stream
+
+
+# --- what a cell may show in a locale that is not UTF-8 ------------------------------
+
+BLOCKS = set("█▀▄▌▐░▒▓■")
+
+
+def shape(char):
+    """A frame piece's shape whatever the weight of its lines: ╔ and ┌ alike."""
+    name = unicodedata.name(char, "")
+    if not name.startswith("BOX DRAWINGS "):
+        return None
+    return " ".join(w for w in name.split()[2:] if w not in ("LIGHT", "HEAVY", "DOUBLE", "SINGLE"))
+
+
+def in_charset(char, charset):
+    return ord(char) < (128 if charset == "ascii" else 256)
+
+
+def shows(want, got, charset):
+    """Whether a cell that should show the glyph want is right showing got."""
+    if charset == "utf-8" or want == got:
+        return want == got and (charset == "utf-8" or in_charset(want, charset) or
+                                shape(want) is not None or want in BLOCKS)
+    if shape(want) is not None:
+        return shape(got) == shape(want) or got in "+-|="
+    if want in BLOCKS:
+        return got in BLOCKS or "!" <= got <= "~"
+    if want.isspace() or want == "\u00a0":
+        return got == " "
+    base = unicodedata.normalize("NFD", want)[0]
+    if base.isascii() and base.isalpha():
+        return got == base
+    return "!" <= got <= "~"
+
+
+def charset_of(locale):
+    if "UTF-8" in locale.upper() or "UTF8" in locale.upper():
+        return "utf-8"
+    return "latin-1" if "8859-1" in locale else "ascii"
 
 
 # --- what video memory says ----------------------------------------------------------
@@ -273,7 +339,7 @@ def shown_style(char, blink):
     return (foreground, background, char.bold or bright_foreground, char.underscore, char.reverse, blink)
 
 
-def compare_frame(stage, screen, frame, capabilities):
+def compare_frame(stage, screen, frame, capabilities, charset="utf-8"):
     faults = []
     for row in range(ROWS):
         for column in range(COLUMNS):
@@ -282,7 +348,7 @@ def compare_frame(stage, screen, frame, capabilities):
             want = glyph(character) if drawn else " "
             got = screen.buffer[row][column]
             got_style = shown_style(got, screen.blink.get((row, column), False))
-            if got.data != want or got_style != style:
+            if not shows(want, got.data, charset) or got_style != style:
                 faults.append("row %d column %d: want %r %s, terminal shows %r %s" %
                               (row + 1, column + 1, want, style, got.data, got_style))
     hidden = frame.cursor_shape == 2
@@ -299,7 +365,7 @@ def compare_frame(stage, screen, frame, capabilities):
           (stage, len(faults), "; ".join(faults[:5]), frame.text(), "\n".join(screen.display)))
 
 
-def compare_end(terminal, frame, capabilities):
+def compare_end(terminal, frame, capabilities, charset="utf-8"):
     check(frame.finished, "the last dump is not the program's end")
     check(terminal.alternate is None, "the alternate screen was not left")
     screen = terminal.normal
@@ -313,7 +379,9 @@ def compare_end(terminal, frame, capabilities):
           "the cursor is not on the line below the last screen's text")
     while want and want[-1] == "":
         want.pop()
-    check(lines == want, "the terminal's normal screen and scrollback hold:\n%s\n--- instead of the last screen:\n%s" %
+    check(len(lines) == len(want) and
+          all(len(a) == len(b) and all(shows(w, g, charset) for w, g in zip(b, a)) for a, b in zip(lines, want)),
+          "the terminal's normal screen and scrollback hold:\n%s\n--- instead of the last screen:\n%s" %
           ("\n".join(lines), "\n".join(want)))
     plain = screen.default_char
     for number, row in enumerate(rows):
@@ -328,15 +396,34 @@ def compare_end(terminal, frame, capabilities):
 
 # --- a program on a pseudo-terminal --------------------------------------------------
 
+def run_as_job(argv, env):
+    """Runs the program as a job-control shell does: in a process group of its own in
+    the terminal's foreground, its parent in the same session, so that a stop signal
+    stops it. Ends as the program ends."""
+    child = os.fork()
+    if child == 0:
+        os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(0, os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execve(argv[0], argv, env)
+    while True:
+        _, status = os.waitpid(child, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
+
+
 class Run:
-    def __init__(self, argv, env, cwd):
+    def __init__(self, argv, env, cwd, utf8=True, as_job=False):
         self.dump = env["VAULTIX_VIDEO_DUMP"]
-        self.terminal = Terminal()
+        self.terminal = Terminal(utf8, env["TERM"] == "ansi")
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
                 os.chdir(cwd)
+                if as_job:
+                    run_as_job(argv, env)
                 os.execve(argv[0], argv, env)
             finally:
                 os._exit(127)
@@ -512,7 +599,7 @@ def base_environment(directory, term):
     return env
 
 
-def run_script(build, executable, steps, exit_code, prepare, term, no_colour):
+def run_script(build, executable, steps, exit_code, prepare, term, no_colour, locale):
     directory = short_temp_directory("vm")
     try:
         env = base_environment(directory, term)
@@ -521,20 +608,26 @@ def run_script(build, executable, steps, exit_code, prepare, term, no_colour):
         env["VAULTIX_VIDEO_DUMP"] = os.path.join(directory, "video.dump")
         if no_colour:
             env["NO_COLOR"] = "1"
+        env["LC_ALL"] = locale
+        charset = charset_of(locale)
         capabilities = capabilities_of(term)
-        run = Run([os.path.join(build, "bin", executable)], env, cwd)
+        run = Run([os.path.join(build, "bin", executable)], env, cwd, charset == "utf-8")
         try:
             for keys, wanted, stage in steps:
                 run.type(keys)
                 frame = run.settle(wanted)
                 if frame.finished:
                     check(run.finish() == exit_code, "exit code %s where %d was due" % (run.status, exit_code))
-                    compare_end(run.terminal, frame, capabilities)
+                    compare_end(run.terminal, frame, capabilities, charset)
                     continue
                 check(frame.rendering == ("mono" if no_colour else RENDERING[term]),
                       "%s rendering where %s was due" % (frame.rendering, RENDERING[term]))
-                compare_frame(stage, run.terminal.active, frame, capabilities)
+                compare_frame(stage, run.terminal.active, frame, capabilities, charset)
             check(b"$<" not in run.terminal.bytes, "terminfo padding sent raw")
+            if charset != "utf-8":
+                sent = set(run.terminal.bytes)
+                check(not any(0x80 <= b <= 0x9F for b in sent), "a C1 control (or UTF-8) sent")
+                check(charset != "ascii" or max(sent) < 0x80, "a byte above 127 sent in an ASCII locale")
         finally:
             if run.reap() is None:
                 os.kill(run.pid, signal.SIGKILL)
@@ -545,10 +638,161 @@ def run_script(build, executable, steps, exit_code, prepare, term, no_colour):
         shutil.rmtree(directory, ignore_errors=True)
 
 
-def run_matrix(build, program, term, no_colour):
+def run_matrix(build, program, term, no_colour, locale):
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    check(locale.lower().replace("-", "") in installed, "locale %s is not installed: run scripts/install-deps" % locale)
     executable, scripts, prepare = PROGRAMS[program]
     for steps, exit_code in scripts:
-        run_script(build, executable, steps, exit_code, prepare, term, no_colour)
+        run_script(build, executable, steps, exit_code, prepare, term, no_colour, locale)
+
+
+# --- a Linux user's habits ---------------------------------------------------------------
+
+def process_state(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
+def wait_until(condition, run, what, seconds=5):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        check(time.monotonic() < deadline, "waited in vain for " + what)
+        run.pump(0.05)
+
+
+def cooked(fd):
+    local_modes = termios.tcgetattr(fd)[3]
+    return bool(local_modes & termios.ICANON) and bool(local_modes & termios.ECHO)
+
+
+def row_attribute(frame, text):
+    """The attribute of the first cell of text on the frame."""
+    for row, line in enumerate(frame.text().split("\n")):
+        if text in line:
+            return frame.cell(row, line.index(text))[1]
+    raise Fail("%s is not on the screen" % text)
+
+
+def highlighted(text):
+    return lambda frame: (showing(text)(frame) and
+                          row_attribute(frame, text) != row_attribute(frame, "Log New Files" if text != "Log New Files" else "Exit"))
+
+
+def resize(run, rows, columns):
+    fcntl.ioctl(run.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+def stop_and_continue(run, capabilities):
+    """A stop from outside leaves the terminal as at exit; a continue takes it back in
+    raw mode and draws the whole screen again."""
+    job = os.tcgetpgrp(run.fd)
+    os.killpg(job, signal.SIGTSTP)
+    wait_until(lambda: process_state(job) == "T", run, "the stop")
+    while run.pump(0.1):
+        pass
+    check(run.terminal.alternate is None, "the alternate screen is still on while stopped")
+    check(not run.terminal.normal.cursor.hidden, "the cursor is hidden while stopped")
+    check(not (MOUSE_MODES & run.terminal.normal.mode), "mouse reporting is on while stopped")
+    check(cooked(run.fd), "the terminal is not in cooked mode while stopped")
+    os.killpg(job, signal.SIGCONT)
+    frame = run.settle(lambda frame: run.terminal.alternate is not None)
+    compare_frame("after the continue", run.terminal.active, frame, capabilities)
+    check(not cooked(run.fd), "the terminal is still in cooked mode after the continue")
+
+
+def describe_by_paste(run, cms):
+    """A three-line paste into "New Description:" is one description of one record."""
+    before = open(os.path.join(cms, "DATA", "CAT.DTA"), "rb").read()
+    run.type(b"3")
+    run.settle(showing("DATA\\*.DTA"))
+    run.type(b"CAT" + ENTER)
+    run.settle(showing("File #1"))
+    run.type(b"\x1b[200~first\r\nx\r\nDELETE\x1b[201~")
+    run.settle(showing("New Description: firstxDELETE"))
+    run.type(ENTER)
+    run.settle(showing("File #2"))
+    run.type(b"X" + ENTER)
+    run.settle(showing("Log New Files"))
+    after = open(os.path.join(cms, "DATA", "CAT.DTA"), "rb").read()
+    check(len(after) == len(before), "the catalog changed its length")
+    described = bytearray(before[:52])
+    described[17] = len(b"firstxDELETE")
+    described[18:18 + 32] = b"firstxDELETE".ljust(32, b"\0")[:32]
+    check(after[:17] == before[:17] and after[17:30] == bytes(described[17:30]) and
+          after[50:52] == before[50:52] and after[52:] == before[52:],
+          "the paste did not change the first record's description alone: %r" % after[:104])
+
+
+def with_program(build, executable, prepare, body, as_job=False):
+    """Runs body(run, directory) on the program started afresh on xterm-256color in
+    UTF-8, and kills the program should body leave it running."""
+    directory = short_temp_directory("vh")
+    try:
+        env = base_environment(directory, "xterm-256color")
+        setting, cwd = prepare(build, directory)
+        env.update(setting)
+        env.update(VAULTIX_VIDEO_DUMP=os.path.join(directory, "video.dump"), LC_ALL="C.UTF-8")
+        run = Run([os.path.join(build, "bin", executable)], env, cwd, as_job=as_job)
+        try:
+            body(run, directory)
+        finally:
+            if run.reap() is None:
+                os.kill(run.pid, signal.SIGKILL)
+                run.reap(block=True)
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+def cursor_shapes(run, directory):
+    """The installer's field has the PC's underline cursor (DECSCUSR 3); the terminal's
+    own shape (Se) is back before the normal screen."""
+    for keys, wanted, stage in INSTALLER_STEPS:
+        run.type(keys)
+        run.settle(wanted)
+        if stage == "path field":
+            check(b"\x1b[3 q" in run.terminal.bytes, "no underline cursor at the path field")
+    run.finish()
+    end = run.terminal.bytes[run.terminal.bytes.rfind(b"\x1b[3 q"):]
+    check(b"\x1b[2 q" in end and end.find(b"\x1b[2 q") < end.find(b"\x1b[?1049l"),
+          "the terminal's own cursor shape is not back before the normal screen")
+
+
+def catalog_habits(run, directory):
+    capabilities = capabilities_of("xterm-256color")
+    run.settle(highlighted("Log New Files"))
+    stop_and_continue(run, capabilities)
+    # Output of another process, then Ctrl-L.
+    run.terminal.feed(b"\x1b[5;5Hnoise from elsewhere\x1b[12;40Hmore")
+    run.type(b"\x0c")
+    frame = run.settle(showing("Log New Files"))
+    time.sleep(0.3)
+    while run.pump(0.1):
+        pass
+    compare_frame("after Ctrl-L", run.terminal.active, frame, capabilities)
+    # A Down arrow whose bytes come 80 ms apart is still Down, not Esc.
+    run.type(ESC)
+    time.sleep(0.08)
+    run.type(b"[B")
+    run.settle(highlighted("Sort Directory"))
+    # Keys typed while the window is too small are dropped.
+    resize(run, 20, 70)
+    wait_until(lambda: "make the window" in run.terminal.active.display[0], run, "the small notice")
+    run.type(b"7" + ESC)
+    time.sleep(0.3)
+    resize(run, ROWS, COLUMNS)
+    frame = run.settle(highlighted("Sort Directory"))
+    check(run.reap() is None and not frame.finished, "a key typed at the notice was acted on")
+    compare_frame("after the notice", run.terminal.active, frame, capabilities)
+    describe_by_paste(run, os.path.join(directory, "cms"))
+    run.type(b"7")
+    frame = run.settle(at_end)
+    check(run.finish() == 0, "exit code %s" % run.status)
+    compare_end(run.terminal, frame, capabilities)
+
+
+def run_habits(build):
+    with_program(build, "install", installer_setting, cursor_shapes)
+    with_program(build, "vaultix", catalog_setting, catalog_habits, as_job=True)
 
 
 # --- terminals the programs refuse -----------------------------------------------------
@@ -607,8 +851,12 @@ def main():
     try:
         if sys.argv[2] == "refusals":
             run_refusals(build)
+        elif sys.argv[2] == "habits":
+            run_habits(build)
         else:
-            run_matrix(build, sys.argv[2], sys.argv[3], sys.argv[4:] == ["no-color"])
+            options = sys.argv[4:]
+            locales = [option[len("locale="):] for option in options if option.startswith("locale=")]
+            run_matrix(build, sys.argv[2], sys.argv[3], "no-color" in options, (locales or ["C.UTF-8"])[0])
     except Fail as fault:
         print("FAIL:", fault)
         return 1
