@@ -82,7 +82,7 @@ void RunDbfConverter() {
     ShowError("Error - Catalog name unfit for the DBF converter!");
     return;
   }
-  const uint16_t status = platform::SwapAndRun("temp4$$.$$$", 8, 35, 640, 2212, 1, 1, command);
+  const uint16_t status = platform::SwapAndRun("temp4$$.$$$", command, platform::kWholeMemory, platform::kDbfExport);
   if (platform::SwapFinish() == 0) machine::EndProgram(1);
   // What the interpreter or the converter printed is covered again by the menu, so
   // a failed conversion is told here.

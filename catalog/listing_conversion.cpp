@@ -8,9 +8,10 @@
 
 namespace catalog {
 
-uint16_t ConvertListing(ListingFile& listing, ConversionTarget& target) {
+Conversion ConvertListing(ListingFile& listing, ConversionTarget& target) {
   RecordBlock records(target.data);
-  uint16_t count = 0;
+  Conversion conversion;
+  uint16_t& count = conversion.count;
   while (!listing.AtEnd()) {
     const std::optional<std::string> line = ReadListingLine(listing);
     if (!line) break;
@@ -22,16 +23,20 @@ uint16_t ConvertListing(ListingFile& listing, ConversionTarget& target) {
     }
     const std::string name = CutName(*line);
     if (!IsFileName(name)) continue;
+    if (target.current_volume > kLastVolume) {
+      conversion.too_many_volumes = true;
+      break;
+    }
     ++count;
     if (target.file_logged) target.file_logged(count, name);
     CatalogRecord record;
     record.name = name;
     record.size = SizeDigits(*line);
-    record.volume = static_cast<int16_t>(target.current_volume & 0xFFFF);
+    record.volume = static_cast<int16_t>(target.current_volume);
     records.Add(EncodeCatalogRecord(record));
   }
   records.Flush();
-  return count;
+  return conversion;
 }
 
 }  // namespace catalog

@@ -19,7 +19,16 @@ struct ConversionTarget {
   std::function<void(uint16_t count, std::string_view name)> file_logged;
 };
 
-// Reads the listing to its end; returns the number of records appended.
-uint16_t ConvertListing(ListingFile& listing, ConversionTarget& target);
+// A record's volume field holds 16 bits: the index file's records 0 to 65,535 are the
+// titles a record can name.
+constexpr uint32_t kLastVolume = 0xFFFF;
+
+struct Conversion {
+  uint16_t count = 0;             // the records appended
+  bool too_many_volumes = false;  // stopped at a volume past kLastVolume, before its records
+};
+
+// Reads the listing to its end, or to the first file of a volume no record can name.
+Conversion ConvertListing(ListingFile& listing, ConversionTarget& target);
 
 }  // namespace catalog

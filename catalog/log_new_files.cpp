@@ -21,6 +21,7 @@
 #include "catalog/tape_driver.h"
 #include "catalog/writable_catalog.h"
 #include "machine/dos/environment.h"
+#include "machine/dos/files.h"
 #include "machine/process/child.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -29,6 +30,7 @@ namespace catalog {
 namespace {
 
 constexpr std::string_view kRemovalBatch = "TAPE1.BAT";
+constexpr uint16_t kListingRemovalMemory = 455;  // KB swapped out for TAPE1.BAT
 
 // The index file's record number of the last title met, for the whole program run.
 uint32_t current_volume = 0;
@@ -64,8 +66,8 @@ void MakeWorkCopy() {
 }
 
 // Returns the number of records the listing added (the count on the screen is
-// 16 bits and wraps).
-uint32_t ConvertIntoWorkCopy(ListingFile& listing) {
+// 16 bits and wraps); nothing when a volume lies past those a record can name.
+std::optional<uint32_t> ConvertIntoWorkCopy(ListingFile& listing) {
   MakeWorkCopy();
   DataFile data;
   if (data.Open(WorkDataPath(CurrentDataName)) != machine::dos::Error::None) {
@@ -83,11 +85,20 @@ uint32_t ConvertIntoWorkCopy(ListingFile& listing) {
                             platform::PutText(28, 20, 14, 0, "Total Files: " + std::to_string(count));
                             platform::PutText(28, 19, 14, 0, RightAligned(name, 12));
                           }};
-  ConvertListing(listing, target);
+  const bool refused = ConvertListing(listing, target).too_many_volumes;
   listing.Close();
   const uint32_t logged = data.RecordCount() - before;
   data.Close();
+  if (refused) return std::nullopt;
   return logged;
+}
+
+// A tape whose volumes the records could not name: the work copy and the listing go,
+// and the catalog stays as it was.
+void RefuseTooManyVolumes() {
+  SettleCatalog(CurrentDataName);
+  machine::dos::IgnoreError(machine::dos::Delete(kListingFile));
+  ShowError("Error - More than 65,536 volumes, too many for one catalog!");
 }
 
 // Removes the listing and the batch itself, running the interpreter directly.
@@ -150,11 +161,15 @@ bool LogNewFiles() {
   }
   PathIndexBuild path_index;
   path_index.Start(CurrentDataName);
-  const uint32_t logged = ConvertIntoWorkCopy(listing);
+  const std::optional<uint32_t> logged = ConvertIntoWorkCopy(listing);
+  if (!logged) {
+    RefuseTooManyVolumes();
+    return false;
+  }
 
   // Ended here through the hot key, the pass has changed nothing.
   WriteBatch(kRemovalBatch, ListingRemovalBatch());
-  SwapRunBatch("temp3$$.$$$", 455, kRemovalBatch);
+  SwapRunBatch("temp3$$.$$$", kRemovalBatch, kListingRemovalMemory);
 
   platform::PutText(26, 12, 14, 0, "Sorting");
   SetCatalogShareMode();
@@ -174,7 +189,7 @@ bool LogNewFiles() {
   RemoveListingDirectly();
   RedrawBottomBox();
   RefreshMainMenu();
-  return logged > 0;
+  return *logged > 0;
 }
 
 }  // namespace catalog

@@ -55,8 +55,8 @@ bool RemoveEarlierListings() {
   return true;
 }
 
-void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command) {
-  platform::SwapAndRun(swap_file, 8, 35, kilobytes, 1156, 1, 1, command);
+void SwapRunBatch(std::string_view swap_file, std::string_view command, uint16_t kilobytes) {
+  platform::SwapAndRun(swap_file, command, kilobytes);
   // A command-line pass ended so has logged nothing, and says so by its exit code.
   if (platform::SwapFinish() == 0) machine::EndProgram(HasCommandLineParameter() ? 1 : 0);
 }
@@ -64,12 +64,15 @@ void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_vi
 CaptureEnd CaptureTapeListing() {
   QueueOneEnter();
   WriteBatch(kBatchFile, WholeTapeSearchBatch());
-  SwapRunBatch("temp2$$.$$$", 640, kBatchFile);
+  SwapRunBatch("temp2$$.$$$", kBatchFile);
 
   const VolumeCount volumes = CountVolumeTitles(kSearchOutput);
   if (!volumes.opened) {
+    // When no search ran at all, the Enter queued for it is still in the buffer:
+    // the message waits for a key of the user's.
+    machine::PokeBiosData(kBufferHead, machine::PeekBiosData(kBufferTail));
     ShowError("Error - No tape found!");
-    return CaptureEnd::kConvertListing;
+    return CaptureEnd::kStopPass;
   }
   // The tape program's notes say which volumes were damaged or skipped, or why none
   // was read; without notes and volumes it was not there to write any.
@@ -80,17 +83,21 @@ CaptureEnd CaptureTapeListing() {
     return CaptureEnd::kStopPass;
   }
   if (CreateBatch(kBatchFile, PerVolumeListingBatch(volumes.count)) != machine::dos::Error::None) {
+    machine::dos::IgnoreError(machine::dos::Delete(kSearchOutput));
     ShowError("Error - 1");
-    return CaptureEnd::kConvertListing;
+    return CaptureEnd::kStopPass;
   }
   HandMembersOver(true);
-  SwapRunBatch("temp3$$.$$$", 640, kBatchFile);
+  SwapRunBatch("temp3$$.$$$", kBatchFile);
   HandMembersOver(false);
 
   // A volume's listing that could not be added (the disk full) leaves its title out;
-  // the batch goes on, so only the count tells.
+  // the batch goes on, so only the count tells. Without volumes (the tape program
+  // missing) there is no listing, which the conversion reports.
   const VolumeCount listed = CountVolumeTitles(kListingFile);
-  if (!listed.opened || listed.count >= volumes.count) return CaptureEnd::kConvertListing;
+  if (volumes.count == 0 || (listed.opened && listed.count >= volumes.count)) {
+    return CaptureEnd::kConvertListing;
+  }
   for (const std::string_view work_file : {kListingFile, kSearchOutput}) {
     machine::dos::IgnoreError(machine::dos::Delete(work_file));
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/swap.h"
+
 namespace catalog {
 
 constexpr std::string_view kListingFile = "TAPEDIR.TXT";
@@ -14,10 +16,12 @@ constexpr std::string_view kListingFile = "TAPEDIR.TXT";
 // the message shown, when one of them stays.
 bool RemoveEarlierListings();
 
-// What the pass does once the capture is over. kConvertListing also follows the
-// messages "Error - No tape found!" and "Error - 1": the conversion then finds no
-// listing, or one left by an earlier run, and says so. kStopPass follows a listing
-// deleted because it lacks a volume the tape holds, its message shown.
+// What the pass does once the capture is over. kConvertListing: TAPEDIR.TXT holds the
+// listing of every volume, or the search found no volume and left none, which the
+// conversion reports as the tape program missing. kStopPass: the capture's own
+// message was shown ("Error - No tape found!", "Error - 1", the tape program's notes,
+// "Error - Not every volume could be listed!") and no listing is left; converting
+// would only add a second message, since an earlier run's listing was removed first.
 enum class CaptureEnd { kConvertListing, kStopPass };
 
 // Leaves the listings in TAPEDIR.TXT, or shows an error message. Ends the program
@@ -37,6 +41,7 @@ VolumeCount CountVolumeTitles(std::string_view path);
 
 // Runs the batch file through the swap-and-run service; ends the program when the
 // run was ended through the hot key.
-void SwapRunBatch(std::string_view swap_file, uint16_t kilobytes, std::string_view command);
+void SwapRunBatch(std::string_view swap_file, std::string_view command,
+                  uint16_t kilobytes = platform::kWholeMemory);
 
 }  // namespace catalog

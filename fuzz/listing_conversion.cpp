@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
                                      fuzz::Require(count == ++logged);
                                      fuzz::Require(catalog::IsFileName(name));
                                    }};
-  const uint16_t count = catalog::ConvertListing(listing, target);
+  const uint16_t count = catalog::ConvertListing(listing, target).count;
   listing.Close();
   data.Close();
   fuzz::Require(count == logged);

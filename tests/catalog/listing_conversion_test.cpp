@@ -29,7 +29,8 @@ std::string FileLine(const std::string& name, const std::string& size) {
          "  01-02-93   3:04p\r\n";
 }
 
-std::vector<Logged> Convert(DosSandbox& sandbox, const std::string& listing, uint32_t& volume) {
+std::vector<Logged> Convert(DosSandbox& sandbox, const std::string& listing, uint32_t& volume,
+                            Conversion* result = nullptr) {
   sandbox.WriteFile("TAPEDIR.TXT", listing);
   ListingFile file;
   EXPECT_EQ(file.Open("TAPEDIR.TXT"), machine::dos::Error::None);
@@ -40,7 +41,8 @@ std::vector<Logged> Convert(DosSandbox& sandbox, const std::string& listing, uin
   ConversionTarget target{data, "CAT.IND", volume, [&](uint16_t count, std::string_view name) {
                             logged.push_back({count, std::string(name)});
                           }};
-  ConvertListing(file, target);
+  const Conversion conversion = ConvertListing(file, target);
+  if (result != nullptr) *result = conversion;
   data.Close();
   return logged;
 }
@@ -114,12 +116,45 @@ TEST(ListingConversion, SizesPast2GBAreKeptAsTheLargestAndListedSo) {
   EXPECT_EQ(sizes, (std::vector<int32_t>{2147483647, 1, 2147483647, 2147483647, 2147483647}));
 }
 
-TEST(ListingConversion, VolumeNumberCarriesIntoTheNextPassAndKeepsLow16Bits) {
+TEST(ListingConversion, VolumeNumberCarriesIntoTheNextPass) {
   DosSandbox sandbox;
-  uint32_t volume = 0x10003;
+  uint32_t volume = 3;
   Convert(sandbox, "A.B 1\r\n", volume);
   Convert(sandbox, "Volume title: X\r\nC.D\r\n", volume);
   EXPECT_EQ(sandbox.ReadFile("CAT.DTA"), Join({Record("A.B ", 0, "", 3), Record("C.D ", 0, "", 0)}));
+}
+
+// A record's volume field holds 16 bits. With the index holding titles 0 to 65,535,
+// the last ("OLD") is still named; a new title would be 65,536, which would read back
+// as volume 0, so the conversion stops before its first file, the records of the
+// volumes before it written. A volume carried in from before is held to the same.
+TEST(ListingConversion, AVolumePastWhatARecordNamesStopsTheConversion) {
+  std::string titles;
+  for (uint32_t k = 0; k < kLastVolume; ++k) titles += Title("T");
+  titles += Title("OLD");
+  const struct {
+    const char* listing;
+    uint32_t volume_before;
+    std::vector<std::string> records;
+    bool too_many;
+  } cases[] = {
+      {"Volume title: OLD\r\nA.B 1\r\n", 0, {Record("A.B ", 0, "", -1)}, false},
+      {"Volume title: OLD\r\nA.B 1\r\nVolume title: NEW\r\nC.D 2\r\nE.F 3\r\n", 0,
+       {Record("A.B ", 0, "", -1)}, true},
+      {"C.D 2\r\n", kLastVolume + 1, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listing);
+    DosSandbox sandbox;
+    sandbox.WriteFile("CAT.IND", titles);
+    uint32_t volume = c.volume_before;
+    Conversion result;
+    const std::vector<Logged> logged = Convert(sandbox, c.listing, volume, &result);
+    EXPECT_EQ(result.too_many_volumes, c.too_many);
+    EXPECT_EQ(result.count, c.records.size());
+    EXPECT_EQ(logged.size(), c.records.size());
+    EXPECT_EQ(sandbox.ReadFile("CAT.DTA"), Join(c.records));
+  }
 }
 
 }  // namespace

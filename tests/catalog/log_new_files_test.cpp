@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
@@ -11,6 +13,9 @@
 #include "machine/console/headless.h"
 #include "machine/console/key_codes.h"
 #include "machine/console/keyboard.h"
+#include "machine/dos/environment.h"
+#include "catalog/listing_conversion.h"
+#include "tests/catalog/logging_fixture.h"
 #include "tests/support/dos_sandbox.h"
 
 namespace catalog {
@@ -89,6 +94,28 @@ TEST_F(LogNewFilesTest, ListingsLeftByAnEarlierRunNeverReachTheCatalog) {
   EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
 }
 
+// A search that left no output at all (here the command interpreter could not be
+// started) ends the pass at its message, which the Enter queued for the search does
+// not answer: no listing can follow, so the conversion's message of a missing tape
+// program never comes after it.
+TEST_F(LogNewFilesTest, NoTapeFoundEndsThePassAtItsMessage) {
+  const std::optional<std::string> interpreter = machine::dos::GetEnvironment("COMSPEC");
+  machine::dos::SetEnvironment("COMSPEC", "C:\\NOWHERE\\COMMAND.COM");
+  catalog::SearchChoice = 2;
+  PickCatalogThenAnswer({machine::key::kEnter});
+  EXPECT_THROW(LogNewFiles(), machine::headless::KeysExhausted) << "the message waits for the user's key";
+  EXPECT_EQ(machine::headless::TextAt(20, 24, 22), "Error - No tape found!");
+
+  // The answer; a key taken as type-ahead, which queuing the Enter discards; the message's.
+  PickCatalogThenAnswer({machine::key::kEnter, machine::key::kEnter, machine::key::kEnter});
+  EXPECT_NO_THROW(LogNewFiles()) << "one message, one key";
+  machine::dos::SetEnvironment("COMSPEC", interpreter.value_or(""));
+  EXPECT_EQ(sandbox_.ReadFile("TAPETMP.BAT").find("/v="), std::string::npos) << "no volume listing";
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("TAPEDIR.TXT")));
+  EXPECT_EQ(sandbox_.ReadFile("DATA/CAT.DTA"), "");
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.IND")));
+}
+
 // Before the tape is read, each catalog file must open, or be creatable where it is
 // missing; only the program's own DATA directory is made. No key is given: the
 // message of the case is still up when the command waits.
@@ -130,6 +157,23 @@ TEST_F(LogNewFilesTest, ACatalogThatCannotBeWrittenIsRefusedBeforeTheTapeIsRead)
     EXPECT_FALSE(fs::exists(sandbox_.Host("NODIR")));
     EXPECT_FALSE(fs::is_regular_file(sandbox_.Host("DATA/CAT.DTA"))) << "no listing, no catalog";
     EXPECT_FALSE(fs::is_regular_file(sandbox_.Host("DATA/CAT.IND")));
+  }
+}
+
+// The catalog's index already holds 65,535 titles: Monday is the last volume a
+// record can name, Tuesday would be past it. The pass says so and changes nothing.
+using VolumeLimit = fixture::LoggingFixture;
+TEST_F(VolumeLimit, ATapePastTheVolumesARecordNamesLeavesTheCatalogAsItWas) {
+  std::string titles;
+  for (uint32_t k = 0; k < kLastVolume; ++k) titles += fixture::Title("Old tape " + std::to_string(k));
+  before_.index = titles;
+  Restore(before_);
+  EXPECT_FALSE(LogTape());
+  const std::string message = "Error - More than 65,536 volumes, too many for one catalog!";
+  EXPECT_EQ(machine::headless::TextAt(20, 24, static_cast<int>(message.size())), message);
+  EXPECT_EQ(Now(), before_);
+  for (const char* gone : {"TAPEDIR.TXT", "DATA/CAT.$$$", "DATA/CAT.$$I"}) {
+    EXPECT_FALSE(std::filesystem::exists(sandbox_.Host(gone))) << gone;
   }
 }
 
