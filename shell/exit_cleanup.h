@@ -1,5 +1,6 @@
 // The end of an interactive run: the work files deleted through TAPEIT.BAT, a
-// notice about exported DBF files, exit code 0.
+// notice about exported DBF files, exit code 0; a work file the batch did not
+// delete is named in a message, and the exit code is 1.
 #pragma once
 
 #include <string>

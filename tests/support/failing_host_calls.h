@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "machine/dos/host_fs.h"
@@ -41,6 +45,30 @@ int EveryHostCallFailing(int host_errno, Prepare prepare, Run run, Check check, 
     if (::testing::Test::HasFatalFailure()) return n;
   }
   ADD_FAILURE() << "the command never ran without meeting the failure";
+  return most_calls;
+}
+
+// The same for the child programs run() starts (a command interpreter running a
+// batch file or a COPY): each child's nth host call fails, through the setting
+// VAULTIX_FAIL_HOST_CALL that the DOS layer of every program reads at start. A
+// child that meets its failure leaves a mark file, which tells `failed`.
+template <typename Prepare, typename Run, typename Check>
+int EveryChildHostCallFailing(int host_errno, Prepare prepare, Run run, Check check, int most_calls = 2000) {
+  const std::filesystem::path mark =
+      std::filesystem::temp_directory_path() / ("vaultix-failed-host-call-" + std::to_string(::getpid()));
+  for (int n = 1; n <= most_calls; ++n) {
+    prepare();
+    std::filesystem::remove(mark);
+    const std::string setting = std::to_string(n) + ":" + std::to_string(host_errno) + ":" + mark.string();
+    ::setenv("VAULTIX_FAIL_HOST_CALL", setting.c_str(), 1);
+    const auto seen = run();
+    ::unsetenv("VAULTIX_FAIL_HOST_CALL");
+    const bool failed = std::filesystem::remove(mark);
+    check(n, failed, seen);
+    if (!failed) return n - 1;
+    if (::testing::Test::HasFatalFailure()) return n;
+  }
+  ADD_FAILURE() << "the child programs never ran without meeting the failure";
   return most_calls;
 }
 
