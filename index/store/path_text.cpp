@@ -67,7 +67,7 @@ std::string SearchText(std::string_view stored_path) {
   return "/" + std::string(path);
 }
 
-std::string Printable(std::string_view bytes) {
+std::string Printable(std::string_view bytes, Backslash backslash) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size();) {
@@ -75,7 +75,7 @@ std::string Printable(std::string_view bytes) {
     const std::string_view character = bytes.substr(at, length == 0 ? 1 : length);
     if (length == 0 || IsControl(character)) {
       for (const char byte : character) AppendEscaped(out, static_cast<uint8_t>(byte));
-    } else if (character == "\\") {
+    } else if (character == "\\" && backslash == Backslash::kDoubled) {
       out += "\\\\";
     } else {
       out.append(character);

@@ -14,7 +14,9 @@ std::string SearchText(std::string_view stored_path);
 
 // Bytes shown as UTF-8 that no terminal or reader takes for anything but text: a
 // valid UTF-8 character stays, a control character (C0, DEL, C1) is written as
-// \xHH, as is every byte of an invalid sequence, and a backslash is doubled.
-std::string Printable(std::string_view bytes);
+// \xHH, as is every byte of an invalid sequence, and a backslash is doubled (for
+// a message meant only to be read, it may stay single).
+enum class Backslash { kDoubled, kSingle };
+std::string Printable(std::string_view bytes, Backslash backslash = Backslash::kDoubled);
 
 }  // namespace index_store
