@@ -1,7 +1,5 @@
 // Copying an entry from the source diskette into its directory, with the swap to
 // the next diskette when the file is not on the one in the drive.
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "install/config_block.h"
@@ -28,12 +26,10 @@ void SwapDiskette(int n) {
 }
 
 // The copy reports nothing back: a file it left missing or cut short (a target that
-// cannot be written, a disk that filled up, a diskette that lost the file) would
-// otherwise pass for an installed file.
-bool Arrived(const std::string& source, const std::string& name) {
-  const std::optional<uint32_t> copied = FileSizeOf(name);
-  return copied.has_value() && copied == FileSizeOf(source);
-}
+// cannot be written, a disk that filled up, a diskette that lost the file), or an
+// earlier installation's file it did not replace, would otherwise pass for an
+// installed file.
+bool Arrived(const std::string& source, const std::string& name) { return SameContents(source, name); }
 
 // The error box is two columns wider than its message, with a shadow beside it: 76
 // characters is the longest message whose box starts in column 1.

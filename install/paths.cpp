@@ -1,5 +1,6 @@
 #include "install/paths.h"
 
+#include <optional>
 #include <vector>
 
 #include "install/text.h"
@@ -54,6 +55,30 @@ std::optional<uint32_t> FileSizeOf(std::string_view name) {
   const dos::Outcome<uint32_t> size = dos::FileSize(handle.value);
   (void)dos::Close(handle.value);
   return size.ok() ? std::optional<uint32_t>(size.value) : std::nullopt;
+}
+
+namespace {
+
+// The whole file, none when it cannot be read to its end.
+std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path) {
+  const dos::Outcome<dos::Handle> handle = dos::Open(path, dos::OpenMode(dos::kRead, dos::kDenyNone));
+  if (!handle.ok()) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> block(32768);
+  dos::Outcome<uint32_t> got;
+  while ((got = dos::Read(handle.value, block)).ok() && got.value > 0) {
+    bytes.insert(bytes.end(), block.begin(), block.begin() + got.value);
+  }
+  const dos::Error closed = dos::Close(handle.value);
+  if (!got.ok() || closed != dos::Error::None) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+bool SameContents(std::string_view first, std::string_view second) {
+  const std::optional<std::vector<uint8_t>> a = ReadWhole(RemoveSpaces(first));
+  return a && a == ReadWhole(RemoveSpaces(second));
 }
 
 bool DirectoryExists(std::string_view path) {

@@ -13,6 +13,8 @@ namespace install {
 bool FileExists(std::string_view name);
 // The size of that file (spaces removed), none when it cannot be opened for reading.
 std::optional<uint32_t> FileSizeOf(std::string_view name);
+// Both files (spaces removed) can be read whole and hold the same bytes.
+bool SameContents(std::string_view first, std::string_view second);
 // A directory search of path + "\*.*" finds an entry or ends with no more files.
 bool DirectoryExists(std::string_view path);
 std::string FullPath(std::string_view path);

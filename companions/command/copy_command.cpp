@@ -9,6 +9,7 @@
 #include "companions/command/output.h"
 #include "companions/command/parameters.h"
 #include "companions/command/rename_pattern.h"
+#include "machine/dos/devices.h"
 #include "machine/dos/files.h"
 #include "machine/dos/names.h"
 
@@ -88,6 +89,31 @@ std::vector<std::string> FilesOf(std::string_view source) {
   return {};
 }
 
+// A file copied over is written beside it first, under this name, and takes the
+// file's name only once whole: a copy that fails leaves the old file as it was.
+constexpr std::string_view kWorkName = "COPY$$$$.$$$";
+
+bool WritesOverAFile(const std::string& destination) {
+  return dos::DeviceNamed(LastComponent(destination)) == dos::Device::kNone && Exists(destination) &&
+         !IsDirectory(destination);
+}
+
+// Where a copy to the destination writes: the destination itself, or the work file
+// beside the file it replaces.
+std::string WrittenFor(const std::string& destination) {
+  return WritesOverAFile(destination) ? DirectoryPrefix(destination) + std::string(kWorkName) : destination;
+}
+
+// The written file, whole and closed, takes the destination's name; the message when
+// it cannot, which leaves the written file removed.
+std::optional<std::string> PutInPlace(const std::string& written, const std::string& destination) {
+  if (written == destination) return std::nullopt;
+  const dos::Error replaced = dos::ReplaceFile(written, destination);
+  if (replaced == dos::Error::None) return std::nullopt;
+  dos::IgnoreError(dos::Delete(written));
+  return std::string(CreateFailureMessage(destination, replaced));
+}
+
 // What a copy prints when a source gives out partway.
 std::string ReadFailureMessage(const std::string& file) {
   const auto absolute = dos::AbsolutePath(file);
@@ -105,6 +131,7 @@ std::string FailureMessage(CopyResult result, const std::string& source) {
 struct Joined {
   dos::Handle handle = -1;
   bool appending = false;
+  std::string written;           // not appending: the file made
   uint32_t own_part = 0;         // appending: where the other sources go
   bool own_end_of_file = false;  // appending in text mode: a Ctrl-Z stood there
 };
@@ -113,7 +140,7 @@ std::optional<std::string> OpenForAppending(const std::string& destination, bool
                                             Joined& joined) {
   const auto opened = dos::Open(destination, dos::OpenMode(dos::kReadWrite, dos::kDenyNone));
   if (!opened.ok()) return std::string(CreateFailureMessage(destination, opened.error));
-  joined = {opened.value, true, 0, false};
+  joined = {opened.value, true, {}, 0, false};
   const auto size = dos::FileSize(opened.value);
   const auto own = text_mode ? TextLength(opened.value, block) : size;
   if (!size.ok() || !own.ok() || !dos::Seek(opened.value, own.value, dos::Origin::kStart).ok()) {
@@ -127,10 +154,10 @@ std::optional<std::string> OpenForAppending(const std::string& destination, bool
 
 // A concatenation that could not be written whole leaves no cut-off file: a file
 // made for it is removed, the first source gets back its own part.
-void UndoJoin(const Joined& joined, const std::string& destination) {
+void UndoJoin(const Joined& joined) {
   if (!joined.appending) {
     dos::IgnoreError(dos::Close(joined.handle));
-    dos::IgnoreError(dos::Delete(destination));
+    dos::IgnoreError(dos::Delete(joined.written));
     return;
   }
   if (dos::Seek(joined.handle, joined.own_part, dos::Origin::kStart).ok()) {
@@ -156,7 +183,7 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
   Joined joined;
   bool any = false;
   const auto fail = [&](const std::string& text, bool undo) {
-    if (undo) UndoJoin(joined, destination);
+    if (undo) UndoJoin(joined);
     WriteLine(context.output, text);
     ReportCopied(context.output, 0);
   };
@@ -180,12 +207,13 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
       WriteLine(context.output, dos::UpperAscii(file));
       if (!opened.ok()) return fail(std::string(LookupMessage(opened.error)), any);
       if (!any) {
-        const auto created = dos::Create(destination);
+        const std::string written = WrittenFor(destination);
+        const auto created = dos::Create(written);
         if (!created.ok()) {
           dos::IgnoreError(dos::Close(opened.value));
           return fail(std::string(CreateFailureMessage(destination, created.error)), false);
         }
-        joined = {created.value, false, 0, false};
+        joined = {created.value, false, written, 0, false};
         any = true;
       }
       const CopyResult result = CopyBlocks(opened.value, joined.handle, text_mode, block);
@@ -196,20 +224,24 @@ void Concatenate(CommandContext& context, const CopyRequest& request) {
   if (!any) return fail(std::string(message::kFileNotFound), false);
   if (!FinishJoin(joined, text_mode)) return fail(std::string(message::kDiskFull), true);
   if (dos::Close(joined.handle) != dos::Error::None) {
-    if (!joined.appending) dos::IgnoreError(dos::Delete(destination));
+    if (!joined.appending) dos::IgnoreError(dos::Delete(joined.written));
     return fail(std::string(message::kDiskFull), false);
+  }
+  if (!joined.appending) {
+    if (const auto failure = PutInPlace(joined.written, destination)) return fail(*failure, false);
   }
   ReportCopied(context.output, 1);
 }
 
 // Copies one file, keeping its date and time in a binary copy; the message when it
-// fails, which leaves no destination behind.
+// fails, which leaves the destination as it was.
 std::optional<std::string> CopyOneFile(const std::string& from, const std::string& to, bool text_mode,
                                        std::span<uint8_t> block) {
   const auto source = dos::Open(from, dos::OpenMode(dos::kRead, dos::kDenyNone));
   if (!source.ok()) return std::string(LookupMessage(source.error));
   const auto stamp = dos::FileDateTime(source.value);
-  const auto created = dos::Create(to);
+  const std::string written = WrittenFor(to);
+  const auto created = dos::Create(written);
   if (!created.ok()) {
     dos::IgnoreError(dos::Close(source.value));
     return std::string(CreateFailureMessage(to, created.error));
@@ -220,8 +252,8 @@ std::optional<std::string> CopyOneFile(const std::string& from, const std::strin
   if (result == CopyResult::kDone && stamp.ok() && !text_mode) dos::IgnoreError(dos::SetFileDateTime(created.value, stamp.value));
   const dos::Error closed = dos::Close(created.value);
   if (result == CopyResult::kDone && closed != dos::Error::None) result = CopyResult::kWriteFailed;
-  if (result == CopyResult::kDone) return std::nullopt;
-  dos::IgnoreError(dos::Delete(to));
+  if (result == CopyResult::kDone) return PutInPlace(written, to);
+  dos::IgnoreError(dos::Delete(written));
   return FailureMessage(result, from);
 }
 

@@ -16,6 +16,7 @@
 #include "companions/command/interpreter.h"
 #include "machine/dos/environment.h"
 #include "machine/dos/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace command {
 
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 class CommandFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::temp_directory_path() / ("command_test_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
+    base_ = test_support::MakeScratchDirectory("cm");
     drive_c_ = base_ / "c";
     drive_a_ = base_ / "a";
     fs::create_directories(drive_c_);

@@ -26,6 +26,12 @@ const CopyCase kCases[] = {
     {"an append onto the first source", "COPY LIST.TXT+ONE.TXT+TWO.TXT LIST.TXT", "LIST.TXT", "list\r\n",
      "list\r\none\r\ntwo\r\n\x1a"},
     {"a concatenation into a new file", "COPY ONE.TXT+TWO.TXT BOTH.TXT", "BOTH.TXT", "", "one\r\ntwo\r\n\x1a"},
+    // As the installer copies over an earlier installation.
+    {"one file over an older one", "COPY ONE.TXT SUB\\OLD.TXT", "SUB/OLD.TXT", "older\r\n", "one\r\n"},
+    {"one file over an older one in the current directory", "COPY SUB\\NEW.TXT", "NEW.TXT", "older\r\n",
+     "new\r\n"},
+    {"a concatenation over an older file", "COPY ONE.TXT+TWO.TXT BOTH.TXT", "BOTH.TXT", "older\r\n",
+     "one\r\ntwo\r\n\x1a"},
 };
 
 TEST_P(CopyFailingDisk, LeavesTheDestinationAsItWasOrWholeAndSaysSo) {
@@ -36,7 +42,7 @@ TEST_P(CopyFailingDisk, LeavesTheDestinationAsItWasOrWholeAndSaysSo) {
       for (const auto& entry : fs::directory_iterator(drive_c_)) fs::remove_all(entry.path());
       WriteFile(drive_c_ / "ONE.TXT", "one\r\n");
       WriteFile(drive_c_ / "TWO.TXT", "two\r\n");
-      fs::create_directories(drive_c_ / "SUB");
+      WriteFile(drive_c_ / "SUB" / "NEW.TXT", "new\r\n");
       if (!std::string(c.before).empty()) WriteFile(destination, c.before);
       machine::dos::ResetDrives();
       machine::dos::IgnoreError(machine::dos::Seek(console_, 0, machine::dos::Origin::kStart));
@@ -50,6 +56,12 @@ TEST_P(CopyFailingDisk, LeavesTheDestinationAsItWasOrWholeAndSaysSo) {
           const bool whole = exists && now == c.after;
           const bool as_before = std::string(c.before).empty() ? !exists : now == c.before;
           EXPECT_TRUE(whole || as_before) << "call " << n << " left " << now.size() << " bytes";
+          for (const auto& entry : fs::recursive_directory_iterator(drive_c_)) {
+            const std::string name = fs::relative(entry.path(), drive_c_).generic_string();
+            EXPECT_TRUE(name == "ONE.TXT" || name == "TWO.TXT" || name == "SUB" || name == "SUB/NEW.TXT" ||
+                        name == c.destination)
+                << "call " << n << " left " << name;
+          }
           const std::string console = Console();
           const bool counted = console.find("1 file(s) copied") != std::string::npos;
           if (!failed) {
