@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
@@ -48,7 +49,11 @@ template <typename File>
 void CopyIntoWorkFile(const std::string& path, const std::string& work_path, bool always) {
   File original;
   std::vector<uint8_t> records;
-  const bool exists = original.Open(path) == machine::dos::Error::None;
+  // Only a missing file starts the work copy empty: one that is there but cannot be
+  // read would give a catalog of the new tape alone.
+  const machine::dos::Error opened = original.Open(path);
+  if (opened != machine::dos::Error::None && opened != machine::dos::Error::FileNotFound) FileFailure(opened);
+  const bool exists = opened == machine::dos::Error::None;
   if (exists) {
     records = original.ReadAll();
     original.Close();
@@ -159,6 +164,8 @@ bool LogNewFiles() {
     ShowError("Error - Tape Backup program not found!");
     return false;
   }
+  // From the work copy on, however the pass ends, no work file of it stays.
+  const CatalogChange change(CurrentDataName);
   PathIndexBuild path_index;
   path_index.Start(CurrentDataName);
   const std::optional<uint32_t> logged = ConvertIntoWorkCopy(listing);
