@@ -155,6 +155,7 @@ namespace {
 
 // The memo this reading takes volumes from and the one it leaves.
 struct Memo {
+  std::string path;
   MemoReader earlier;
   MemoWriter next;
   bool writing = false;
@@ -202,8 +203,9 @@ bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit
   if (tape.kind == TapeKind::kDevice) return ReadDeviceVolumes(tape.path, choice, visit, error);
   Memo memo;
   if (choice.remember) {
-    memo.earlier.Open(kMemoFile);
-    memo.writing = choice.all && memo.next.Start(kMemoFile);
+    memo.path = MemoPathFor(".");
+    if (!memo.path.empty()) memo.earlier.Open(memo.path);
+    memo.writing = choice.all && !memo.path.empty() && memo.next.Start(memo.path);
   }
   uint32_t number = 0;
   for (const std::string& path : tape.volume_files) {
@@ -228,7 +230,7 @@ bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit
     if (!volume.damage.empty()) visit.note(DamageNote(number, volume, name));
     if (choice.all) continue;
     // The memo's last volume listed, the pass that made the memo is done with it.
-    if (choice.remember && memo.earlier.Volumes() == number) unlink(kMemoFile);
+    if (choice.remember && memo.earlier.Volumes() == number) unlink(memo.path.c_str());
     return true;
   }
   if (number == 0) {

@@ -1,8 +1,10 @@
 #include "companions/tape/volume_memo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -56,6 +58,15 @@ bool ReadText(std::FILE* file, std::string& text) {
 
 }  // namespace
 
+std::string MemoPathFor(const std::string& working_directory) {
+  struct stat status {};
+  if (stat(working_directory.c_str(), &status) != 0) return "";
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string directory = temporary != nullptr && *temporary == '/' ? temporary : "/tmp";
+  return directory + "/vaultix-tape-memo-" + std::to_string(getuid()) + "-" + std::to_string(status.st_dev) + "-" +
+         std::to_string(status.st_ino);
+}
+
 bool KeyOf(const std::string& path, FileKey& key) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return false;
@@ -70,8 +81,15 @@ MemoReader::~MemoReader() {
 
 void MemoReader::Open(const std::string& path) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return;
+  // Only a memo of the user's own, never one another user left in its place.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0) return;
+  if (fstat(fd, &status) != 0 || status.st_uid != getuid() || !S_ISREG(status.st_mode) ||
+      (file_ = fdopen(fd, "rb")) == nullptr) {
+    close(fd);
+    return;
+  }
   char magic[kMagic.size()];
   bool good = std::fread(magic, 1, sizeof magic, file_) == sizeof magic && kMagic == std::string_view(magic, sizeof magic);
   uint64_t length = 0;
@@ -132,7 +150,10 @@ MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, Kept
     }
     members.file = file_;
     members.start = static_cast<uint64_t>(after) + 16;
-    volume.entries = std::fopen(path_.c_str(), "rb");
+    // A descriptor of its own, read at given places, for the volume to keep.
+    const int fd = dup(fileno(file_));
+    volume.entries = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (volume.entries == nullptr && fd >= 0) close(fd);
     return volume.entries != nullptr ? Found::kVolume : Found::kNothing;
   }
   return Found::kNothing;
@@ -146,9 +167,15 @@ MemoWriter::~MemoWriter() {
 
 bool MemoWriter::Start(const std::string& path) {
   path_ = path;
-  work_path_ = path.substr(0, path.rfind('.')) + ".$$$";
-  file_ = std::fopen(work_path_.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  work_path_ = path + ".XXXXXX";
+  const int fd = mkstemp(work_path_.data());
+  if (fd < 0) return false;
+  file_ = fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    close(fd);
+    unlink(work_path_.c_str());
+    return false;
+  }
   failed_ = std::fwrite(kMagic.data(), 1, kMagic.size(), file_) != kMagic.size();
   return !failed_;
 }

@@ -1,11 +1,13 @@
 // What a search of the whole tape read, kept for the searches of one volume each
 // that follow it in a logging pass, so that each volume is read once a pass. The
-// work file TAPEVOL.111 in the working directory holds, for each file of a
-// directory tape (or the one archive file), what it was when read: its device,
+// memo of a working directory is a file of the user's in the temporary directory,
+// named by that directory's device and inode (the working directory may be a small
+// disk that the listings fill, and DOS sees nothing of it). It holds, for each file
+// of a directory tape (or the one archive file), what it was when read: its device,
 // inode, size and times, and then its listing (title, damage, directories and the
-// entries of its files) or why it is no archive. A file that differs now in any of
-// these is read again. A device or a stream is never remembered: its tape may have
-// changed between two runs without a trace.
+// entries of its files) and its members to hand over, or why it is no archive. A
+// file that differs now in any of these is read again. A device or a stream is never
+// remembered: its tape may have changed between two runs without a trace.
 //
 // Layout, numbers little-endian: "VXTAPEM1", then one item per file: its length
 // (8 bytes, what follows it), kind ('V' a volume, 'N' no archive), device, inode,
@@ -26,7 +28,8 @@
 
 namespace tape {
 
-constexpr char kMemoFile[] = "TAPEVOL.111";
+// The memo of the working directory given, or "" when that cannot be told.
+std::string MemoPathFor(const std::string& working_directory);
 
 // What a volume file is now, as its status tells.
 struct FileKey {

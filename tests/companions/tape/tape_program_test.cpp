@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "companions/tape/short_names.h"
+#include "companions/tape/volume_memo.h"
 #include "tests/companions/tape/program_run.h"
 
 namespace {
@@ -471,7 +472,7 @@ TEST(DriveHookPrograms, DoNothingAndSucceed) {
 }  // namespace
 
 // A logging pass searches the whole tape, then each volume: the volume searches take
-// what the first one read from TAPEVOL.111 while the volume files are as they were,
+// what the first one read from its memo while the volume files are as they were,
 // read a file that changed again, and the last one removes the memo.
 TEST_F(TapeProgram, VolumeSearchesTakeTheWholeTapeSearchFromItsMemo) {
   MakeFile("A/ONE.TXT", 10);
@@ -481,7 +482,7 @@ TEST_F(TapeProgram, VolumeSearchesTakeTheWholeTapeSearchFromItsMemo) {
   MakeFile("B/TWO.TXT", 20);
   MakeTar("tape/vol2.tar", "Second");
   Shell("echo no archive > tape/vol3.txt");
-  const fs::path memo = Root() / "TAPEVOL.111";
+  const fs::path memo = tape::MemoPathFor(Root().string());
   const auto volume = [&](int v) { return Listing("tape", {"search", "\\*.*", "/p", "/v=" + std::to_string(v)}); };
   const std::vector<std::string> first = volume(1);
   const std::vector<std::string> second = volume(2);
