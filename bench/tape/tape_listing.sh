@@ -19,6 +19,10 @@ if [ $# -gt 0 ]; then cases=("$@"); else
 fi
 runs=${RUNS:-11}
 tapes=${BENCH_TAPES:-/tmp/vaultix-bench-tapes}
+# Each search of the whole tape is timed as the first of a pass: the memo the last
+# one left (volume_memo.h) is removed first, untimed.
+memos=$(mktemp -d)
+trap 'rm -rf "$memos"' EXIT
 
 echo "TAPE.EXE / tar -tvf, $runs alternating pairs: medians, ratio median min max; peak RSS of one run each"
 printf '%-20s %10s %10s %6s %6s %6s %9s %9s %6s\n' tape "ours ms" "tar ms" ratio min max "ours KB" "tar KB" ratio
@@ -27,11 +31,11 @@ for case in "${cases[@]}"; do
   layout=${case%/*} files=${case#*/}
   tape="$tapes/$layout-$files/tape"
   if [ ! -e "$tape/vol3.tar" ]; then python3 "$here/../support/real_tape.py" "${tape%/tape}" "$files" "$layout"; fi
-  ours="cd /tmp && TAPE='$tape' '$tape_program' search '*.*' /s /p"
+  ours="TMPDIR='$memos' TAPE='$tape' '$tape_program' search '*.*' /s /p"
   peer="for v in 1 2 3; do tar -tvf '$tape'/vol\$v.tar; done"
-  result=$(python3 "$here/../support/pairs.py" "$runs" "$ours" "$peer" "rm -f /tmp/TAPEVOL.111")
-  rm -f /tmp/TAPEVOL.111
-  ours_kb=$(cd /tmp && TAPE="$tape" peak_rss_kb "$tape_program" search '*.*' /s /p; rm -f /tmp/TAPEVOL.111)
+  result=$(python3 "$here/../support/pairs.py" "$runs" "$ours" "$peer" "rm -f '$memos'/*")
+  rm -f "$memos"/*
+  ours_kb=$(TMPDIR="$memos" TAPE="$tape" peak_rss_kb "$tape_program" search '*.*' /s /p)
   tar_kb=0
   for v in 1 2 3; do kb=$(peak_rss_kb tar -tvf "$tape/vol$v.tar"); [ "$kb" -gt "$tar_kb" ] && tar_kb=$kb; done
   printf '%-20s %s %9s %9s %6.2f\n' "$case" "$result" "$ours_kb" "$tar_kb" "$(echo "$ours_kb / $tar_kb" | bc -l)"

@@ -52,12 +52,14 @@ inline std::string ControlBytes(const std::string& text) {
 }
 
 // Runs "cd DIRECTORY; [PREFIX] PROGRAM ARGS..." with sh; prefix is shell text
-// such as environment settings.
+// such as environment settings. The temporary directory is DIRECTORY, so that what
+// a program keeps there (TAPE.EXE's memo) goes with it.
 inline ProgramRun RunProgram(const std::filesystem::path& directory, const std::string& prefix,
                              const std::string& program, const std::vector<std::string>& args) {
   const std::filesystem::path out = directory / ".run-out";
   const std::filesystem::path err = directory / ".run-err";
-  std::string command = "cd " + Quoted(directory.string()) + " || exit 99; " + prefix + " " + Quoted(program);
+  std::string command = "cd " + Quoted(directory.string()) + " || exit 99; export TMPDIR=" +
+                        Quoted(directory.string()) + "; " + prefix + " " + Quoted(program);
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());

@@ -482,7 +482,9 @@ TEST_F(TapeProgram, VolumeSearchesTakeTheWholeTapeSearchFromItsMemo) {
   MakeFile("B/TWO.TXT", 20);
   MakeTar("tape/vol2.tar", "Second");
   Shell("echo no archive > tape/vol3.txt");
+  setenv("TMPDIR", Root().c_str(), 1);  // as the runs have it
   const fs::path memo = tape::MemoPathFor(Root().string());
+  unsetenv("TMPDIR");
   const auto volume = [&](int v) { return Listing("tape", {"search", "\\*.*", "/p", "/v=" + std::to_string(v)}); };
   const std::vector<std::string> first = volume(1);
   const std::vector<std::string> second = volume(2);
