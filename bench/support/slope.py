@@ -5,6 +5,9 @@ import math
 import sys
 
 values = [float(v) for v in sys.argv[1:]]
+if len(values) < 4:
+    print("n/a (one size)")
+    sys.exit(0)
 xs = [math.log(v) for v in values[0::2]]
 ys = [math.log(v) for v in values[1::2]]
 mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
