@@ -1,6 +1,5 @@
 #include "install/command_line.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "machine/console/settings_help.h"
@@ -38,17 +37,6 @@ constexpr std::string_view kExitStatus =
 
 constexpr std::string_view kVersion = "vaultix-install " VAULTIX_VERSION "\n";
 
-// The program's settings, then those of the machine every program reads.
-std::string HelpText() {
-  return std::string(kUsage) + std::string(kHelp) + std::string(machine::ConsoleSettingsHelp()) + "\n" +
-         std::string(kExitStatus);
-}
-
-int Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  return std::fflush(stream) == 0 && !std::ferror(stream) ? 0 : 1;
-}
-
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
@@ -62,12 +50,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 int AnswerCommandLine(const CommandLine& line) {
   switch (line.action) {
     case CommandAction::kShowHelp:
-      return Print(stdout, HelpText());
+      return machine::PrintAnswer(stdout, machine::ProgramHelp(kUsage, kHelp, kExitStatus));
     case CommandAction::kShowVersion:
-      return Print(stdout, kVersion);
+      return machine::PrintAnswer(stdout, kVersion);
     case CommandAction::kRefuseParameter: {
       const std::string_view what = line.refused.starts_with('-') ? "unknown option" : "unexpected argument";
-      Print(stderr, "vaultix-install: " + std::string(what) + " '" + line.refused + "'\n" + std::string(kUsage) +
+      machine::PrintAnswer(stderr, "vaultix-install: " + std::string(what) + " '" + line.refused + "'\n" + std::string(kUsage) +
                         "Try 'vaultix-install --help' for more.\n");
       return 2;
     }

@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "machine/console/settings_help.h"
@@ -47,17 +46,6 @@ CommandLine ReadOption(const std::string& option) {
   return Refusal(option);
 }
 
-// The program's settings, then those of the machine every program reads.
-std::string HelpText() {
-  return std::string(kUsage) + std::string(kHelp) + std::string(machine::ConsoleSettingsHelp()) + "\n" +
-         std::string(kExitStatus);
-}
-
-int Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  return std::fflush(stream) == 0 && !std::ferror(stream) ? 0 : 1;
-}
-
 }  // namespace
 
 std::string FirstParameter(const std::vector<std::string>& arguments) {
@@ -84,11 +72,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 int AnswerCommandLine(const CommandLine& line) {
   switch (line.action) {
     case CommandAction::kShowHelp:
-      return Print(stdout, HelpText());
+      return machine::PrintAnswer(stdout, machine::ProgramHelp(kUsage, kHelp, kExitStatus));
     case CommandAction::kShowVersion:
-      return Print(stdout, kVersion);
+      return machine::PrintAnswer(stdout, kVersion);
     case CommandAction::kRefuseParameter:
-      Print(stderr, "vaultix: unknown option '" + line.refused + "'\n" + std::string(kUsage) +
+      machine::PrintAnswer(stderr, "vaultix: unknown option '" + line.refused + "'\n" + std::string(kUsage) +
                         "Try 'vaultix --help' for more.\n");
       return 2;
     case CommandAction::kRunProgram:
