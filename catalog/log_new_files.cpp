@@ -166,8 +166,6 @@ bool LogNewFiles() {
   }
   // From the work copy on, however the pass ends, no work file of it stays.
   const CatalogChange change(CurrentDataName);
-  PathIndexBuild path_index;
-  path_index.Start(CurrentDataName);
   const std::optional<uint32_t> logged = ConvertIntoWorkCopy(listing);
   if (!logged) {
     RefuseTooManyVolumes();
@@ -184,7 +182,7 @@ bool LogNewFiles() {
   // the work copy is the pass's catalog.
   const std::string work_data = WorkDataPath(CurrentDataName);
   if (SortDataFileInto(work_data, work_data) == SortOutcome::kNotFound) return false;
-  if (const std::optional<std::string> problem = path_index.Finish()) {
+  if (const std::optional<std::string> problem = FinishPathIndex()) {
     ShowError(*problem);
     return false;
   }

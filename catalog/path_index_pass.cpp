@@ -1,7 +1,9 @@
 #include "catalog/path_index_pass.h"
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <thread>
 
 #include "index/store/index_work.h"
 #include "index/store/schema.h"
@@ -12,13 +14,44 @@ namespace catalog {
 namespace dos = machine::dos;
 namespace {
 
+// The one build of the pass.
+struct PathIndexBuild {
+  std::atomic<bool> members_complete = false;
+  uint32_t volumes_listed = 0;
+  uint32_t volumes_read = 0;
+  std::string error;
+  bool started = false;
+  std::jthread worker;
+};
+
+PathIndexBuild& Build() {
+  static PathIndexBuild build;
+  return build;
+}
+
 std::string HostPathOr(std::string_view dos_path) {
   const dos::Outcome<std::string> host = dos::HostPath(dos_path);
   return host.ok() ? host.value : std::string();
 }
 
-// VAULTIX_PATH_INDEX=off: passes leave the path index as it is.
 bool KeepsPathIndex() { return dos::GetEnvironment("VAULTIX_PATH_INDEX").value_or("") != "off"; }
+
+// An empty TAPEDIR.MEM, which the tape program appends to; false when it cannot be made.
+bool MakeMembersFile() {
+  const dos::Outcome<dos::Handle> created = dos::Create(kMembersFile);
+  return created.ok() && dos::Close(created.value) == dos::Error::None;
+}
+
+void StopEarlierBuild(PathIndexBuild& build) {
+  if (build.worker.joinable()) {
+    build.worker.request_stop();
+    build.worker.join();
+  }
+  build.started = false;
+  build.error.clear();
+  build.members_complete = false;
+  build.volumes_listed = build.volumes_read = 0;
+}
 
 }  // namespace
 
@@ -29,34 +62,50 @@ std::string WorkPathIndexPath(std::string_view data_name) {
   return std::string(data_name) + std::string(index_store::kWorkIndexExtension);
 }
 
-void HandMembersOver(bool on) {
+void StartHandingMembersOver(std::string_view data_name) {
+  PathIndexBuild& build = Build();
+  StopEarlierBuild(build);
   // What an earlier run left would be read as this tape's.
-  if (on) dos::IgnoreError(dos::Delete(kMembersFile));
-  const bool handing = on && KeepsPathIndex();
-  dos::SetEnvironment(index_handover::kMembersVariable, handing ? HostPathOr(kMembersFile) : std::string());
-}
-
-void PathIndexBuild::Start(std::string_view data_name) {
-  if (!dos::Attributes(kMembersFile).ok() || !KeepsPathIndex()) return;
+  dos::IgnoreError(dos::Delete(kMembersFile));
+  dos::IgnoreError(dos::Delete(WorkPathIndexPath(data_name)));
   const std::string members = HostPathOr(kMembersFile);
   const std::string live = HostPathOr(PathIndexPath(data_name));
   const std::string work = HostPathOr(WorkPathIndexPath(data_name));
-  if (members.empty() || live.empty() || work.empty()) return;
-  dos::IgnoreError(dos::Delete(WorkPathIndexPath(data_name)));
-  started_ = true;
+  if (!KeepsPathIndex()) return;
+  build.started = true;
+  if (members.empty() || live.empty() || work.empty() || !MakeMembersFile()) {
+    build.error = "can't make " + std::string(kMembersFile);
+    return;
+  }
+  dos::SetEnvironment(index_handover::kMembersVariable, members);
   const int64_t logged = static_cast<int64_t>(std::time(nullptr));
-  worker_ = std::jthread([this, members, live, work, logged] {
-    if (!index_store::BuildIndexWorkFromFile(live, work, members, logged, error_) && error_.empty()) {
-      error_ = "the database library failed";
+  build.worker = std::jthread([&build, members, live, work, logged](std::stop_token stop) {
+    const auto written_out = [&build, &stop] { return build.members_complete.load() || stop.stop_requested(); };
+    if (!index_store::BuildIndexWorkFromFile(live, work, members, written_out, logged, build.volumes_read,
+                                             build.error) &&
+        build.error.empty()) {
+      build.error = "the database library failed";
     }
   });
 }
 
-std::optional<std::string> PathIndexBuild::Finish() {
-  if (worker_.joinable()) worker_.join();
+void MembersHandedOver(uint32_t volumes) {
+  dos::SetEnvironment(index_handover::kMembersVariable, "");
+  Build().volumes_listed = volumes;
+  Build().members_complete = true;
+}
+
+std::optional<std::string> FinishPathIndex() {
+  PathIndexBuild& build = Build();
+  build.members_complete = true;
+  if (build.worker.joinable()) build.worker.join();
   dos::IgnoreError(dos::Delete(kMembersFile));
-  if (!started_ || error_.empty()) return std::nullopt;
-  return "Error - Can't write the path index: " + error_;
+  if (!build.started) return std::nullopt;
+  if (!build.error.empty()) return "Error - Can't write the path index: " + build.error;
+  if (build.volumes_read < build.volumes_listed) {
+    return "Error - Can't write " + std::string(kMembersFile) + ", is the disk full?";
+  }
+  return std::nullopt;
 }
 
 }  // namespace catalog

@@ -64,9 +64,11 @@ void SwapRunBatch(std::string_view swap_file, std::string_view command, uint16_t
 CaptureEnd CaptureTapeListing() {
   QueueOneEnter();
   WriteBatch(kBatchFile, WholeTapeSearchBatch());
+  StartHandingMembersOver(CurrentDataName);
   SwapRunBatch("temp2$$.$$$", kBatchFile);
 
   const VolumeCount volumes = CountVolumeTitles(kSearchOutput);
+  MembersHandedOver(volumes.count);
   if (!volumes.opened) {
     // When no search ran at all, the Enter queued for it is still in the buffer:
     // the message waits for a key of the user's.
@@ -87,9 +89,7 @@ CaptureEnd CaptureTapeListing() {
     ShowError("Error - 1");
     return CaptureEnd::kStopPass;
   }
-  HandMembersOver(true);
   SwapRunBatch("temp3$$.$$$", kBatchFile);
-  HandMembersOver(false);
 
   // A volume's listing that could not be added (the disk full) leaves its title out;
   // the batch goes on, so only the count tells. Without volumes (the tape program

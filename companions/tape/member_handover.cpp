@@ -1,6 +1,7 @@
 #include "companions/tape/member_handover.h"
 
 #include <archive_entry.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,15 +32,21 @@ struct Handover {
 Handover handover_state;
 
 void Put(const std::string& bytes) {
+  if (handover_state.failed) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), handover_state.file) != bytes.size()) handover_state.failed = true;
 }
 
-// Cuts the file back to where the unfinished volume began.
+// Cuts the file back to where the unfinished volume began. After a write failed
+// (a full disk) nothing more is written: what stdio still holds is dropped, and the
+// file ends after the last whole volume, so that the reader finds the volumes
+// handed over whole and the catalog program sees which are missing.
 void DropOpenVolume() {
   Handover& state = handover_state;
   if (!state.volume_open) return;
   state.volume_open = false;
-  if (std::fflush(state.file) != 0 || ftruncate(fileno(state.file), state.volume_start) != 0) state.failed = true;
+  if (!state.failed && std::fflush(state.file) != 0) state.failed = true;
+  if (state.failed) __fpurge(state.file);
+  if (ftruncate(fileno(state.file), state.volume_start) != 0) state.failed = true;
 }
 
 std::optional<handover::MemberType> TypeOf(archive_entry* entry) {
@@ -71,7 +78,7 @@ void BeginHandedOverVolume() {
   Handover& state = handover_state;
   if (state.file == nullptr) return;
   DropOpenVolume();
-  if (std::fflush(state.file) != 0) state.failed = true;
+  if (!state.failed && std::fflush(state.file) != 0) state.failed = true;
   state.volume_start = lseek(fileno(state.file), 0, SEEK_END);
   state.volume_open = true;
   state.members = 0;
@@ -133,10 +140,11 @@ void EndHandedOverVolume(uint32_t number, const std::string& title) {
   Handover& state = handover_state;
   if (state.file == nullptr) return;
   // A volume unreadable from its start is listed without members.
-  if (!state.volume_open) state.members = 0;
+  if (!state.volume_open) BeginHandedOverVolume();
   state.item.clear();
   handover::AppendVolumeEnd(state.item, {number, state.members, title});
   Put(state.item);
+  if (state.failed) DropOpenVolume();
   state.volume_open = false;
 }
 

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "index/store/database.h"
 #include "index/store/path_text.h"
@@ -15,8 +18,9 @@ namespace handover = index_handover;
 
 struct WorkStatements {
   Database database;
-  std::unique_ptr<Statement> add_member;
-  std::unique_ptr<Statement> add_text;
+  std::unique_ptr<Statement> add_member;   // one row
+  std::unique_ptr<Statement> add_members;  // kMembersAStatement rows
+  std::vector<handover::Member> pending;
 };
 
 namespace {
@@ -51,6 +55,27 @@ CopyOutcome CopyLiveIndex(const std::string& live_host_path, Database& work) {
   return finished && work.Execute(kWorkSettings) ? CopyOutcome::kCopied : CopyOutcome::kFailed;
 }
 
+// The search text of a path, for the statements of the work copy alone: the text
+// index holds no text of its own, so no reader needs the function.
+constexpr const char* kSearchTextFunction = "vaultix_search_text";
+
+void SearchTextOfPath(sqlite3_context* context, int, sqlite3_value** values) {
+  const void* bytes = sqlite3_value_blob(values[0]);
+  const int length = sqlite3_value_bytes(values[0]);
+  const std::string text = SearchText(
+      std::string_view(static_cast<const char*>(bytes), bytes == nullptr ? 0 : static_cast<std::size_t>(length)));
+  sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+constexpr std::string_view kAddMembers = "INSERT INTO member (volume, path, type, size, mtime, target) VALUES ";
+
+// "(?,?,?,?,?,?),(?,?,?,?,?,?)..." for rows rows.
+std::string RowsOfParameters(std::size_t rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows; ++i) text += i == 0 ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
+  return text;
+}
+
 int64_t SingleInteger(Database& database, std::string_view sql, std::string_view bytes, bool& found) {
   Statement statement(database, sql);
   statement.BindBlob(1, bytes);
@@ -71,14 +96,18 @@ bool IndexWork::Fail() {
 bool IndexWork::Start(const std::string& live_host_path, const std::string& work_host_path) {
   Database& database = work_->database;
   if (!database.OpenOrCreate(work_host_path) || !database.Execute(kWorkSettings)) return Fail();
+  if (sqlite3_create_function_v2(database.handle(), kSearchTextFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                 nullptr, SearchTextOfPath, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return Fail();
+  }
   const CopyOutcome copied = CopyLiveIndex(live_host_path, database);
   if (copied == CopyOutcome::kFailed) return Fail();
   if (copied == CopyOutcome::kNothingToCopy && !CreateSchema(database)) return Fail();
   if (!database.Execute(kTextMerging) || !database.Execute("BEGIN")) return Fail();
-  work_->add_member = std::make_unique<Statement>(
-      database, "INSERT INTO member (volume, path, type, size, mtime, target) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  work_->add_text = std::make_unique<Statement>(database, "INSERT INTO member_text (rowid, text) VALUES (?1, ?2)");
-  return work_->add_member->ok() && work_->add_text->ok() ? true : Fail();
+  work_->add_member = std::make_unique<Statement>(database, std::string(kAddMembers) + RowsOfParameters(1));
+  work_->add_members =
+      std::make_unique<Statement>(database, std::string(kAddMembers) + RowsOfParameters(kMembersAStatement));
+  return work_->add_member->ok() && work_->add_members->ok() ? true : Fail();
 }
 
 // The volume being read has a row of its own with no title until it ends.
@@ -90,50 +119,78 @@ bool IndexWork::OpenVolume() {
   return true;
 }
 
-bool IndexWork::Add(const handover::Member& member) {
-  if (!OpenVolume()) return false;
-  Statement& add = *work_->add_member;
-  add.Bind(1, open_volume_);
-  add.BindBlob(2, member.path);
-  add.Bind(3, std::string_view(reinterpret_cast<const char*>(&member.type), 1));
-  add.Bind(4, static_cast<int64_t>(member.size & INT64_MAX));
+static void BindMember(Statement& add, int first, int64_t volume, const handover::Member& member) {
+  add.Bind(first, volume);
+  add.BindBlob(first + 1, member.path);
+  add.Bind(first + 2, std::string_view(reinterpret_cast<const char*>(&member.type), 1));
+  add.Bind(first + 3, static_cast<int64_t>(member.size & INT64_MAX));
   if (member.mtime == handover::kNoTime) {
-    add.BindNull(5);
+    add.BindNull(first + 4);
   } else {
-    add.Bind(5, member.mtime);
+    add.Bind(first + 4, member.mtime);
   }
   if (member.target.empty()) {
-    add.BindNull(6);
+    add.BindNull(first + 5);
   } else {
-    add.BindBlob(6, member.target);
+    add.BindBlob(first + 5, member.target);
   }
-  if (!add.Run()) return Fail();
-  Statement& text = *work_->add_text;
-  text.Bind(1, sqlite3_last_insert_rowid(work_->database.handle()));
-  text.Bind(2, SearchText(member.path));
-  if (!text.Run()) return Fail();
+}
+
+bool IndexWork::Add(const handover::Member& member) {
+  if (!OpenVolume()) return false;
+  work_->pending.push_back(member);
   if (member.type == handover::MemberType::kHardLink) ++hard_links_;
+  return work_->pending.size() < kMembersAStatement || AddPending();
+}
+
+// The members gathered go in together: one statement of many rows costs little
+// more than one of a single row.
+bool IndexWork::AddPending() {
+  std::vector<handover::Member>& pending = work_->pending;
+  Statement& many = *work_->add_members;
+  Statement& one = *work_->add_member;
+  const bool whole = pending.size() == kMembersAStatement;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Statement& add = whole ? many : one;
+    BindMember(add, whole ? static_cast<int>(6 * i) + 1 : 1, open_volume_, pending[i]);
+    if (!whole && !one.Run()) return Fail();
+  }
+  if (whole && !many.Run()) return Fail();
+  pending.clear();
   return true;
 }
 
-// A volume's members leave the text index one by one, as it holds no text of its own.
+// A volume's members leave the text index with the texts they were indexed by, as
+// it holds no text of its own.
 bool IndexWork::RemoveVolume(int64_t volume) {
   Database& database = work_->database;
-  Statement members(database, "SELECT id, path FROM member WHERE volume = ?1");
-  Statement forget(database, "INSERT INTO member_text (member_text, rowid, text) VALUES ('delete', ?1, ?2)");
-  members.Bind(1, volume);
-  Statement::Step step = Statement::Step::kRow;
-  while ((step = members.Next()) == Statement::Step::kRow) {
-    forget.Bind(1, members.Integer(0));
-    forget.Bind(2, SearchText(members.Bytes(1)));
-    if (!forget.Run()) return Fail();
-  }
-  if (step != Statement::Step::kDone) return Fail();
+  Statement forget(database,
+                   "INSERT INTO member_text (member_text, rowid, text) "
+                   "SELECT 'delete', id, vaultix_search_text(path) FROM member WHERE volume = ?1");
   Statement drop_members(database, "DELETE FROM member WHERE volume = ?1");
   Statement drop_volume(database, "DELETE FROM volume WHERE id = ?1");
+  forget.Bind(1, volume);
+  drop_members.Bind(1, volume);
+  drop_volume.Bind(1, volume);
+  return forget.Run() && drop_members.Run() && drop_volume.Run() ? true : Fail();
+}
+
+// A volume whose members never entered the text index.
+bool IndexWork::DropUnindexedVolume(int64_t volume) {
+  Statement drop_members(work_->database, "DELETE FROM member WHERE volume = ?1");
+  Statement drop_volume(work_->database, "DELETE FROM volume WHERE id = ?1");
   drop_members.Bind(1, volume);
   drop_volume.Bind(1, volume);
   return drop_members.Run() && drop_volume.Run() ? true : Fail();
+}
+
+// The volume's members enter the text index together, once the volume is read.
+bool IndexWork::IndexVolumeText(int64_t volume) {
+  Statement index(work_->database,
+                  "INSERT INTO member_text (rowid, text) SELECT id, vaultix_search_text(path) FROM member "
+                  "WHERE volume = ?1");
+  index.Bind(1, volume);
+  return index.Run() ? true : Fail();
 }
 
 // A hard link is the file it names: it gets the size of the file of that path on
@@ -151,7 +208,7 @@ bool IndexWork::SettleHardLinks(int64_t volume) {
 }
 
 bool IndexWork::EndVolume(const handover::VolumeEnd& end, int64_t logged) {
-  if (!OpenVolume()) return false;
+  if (!OpenVolume() || !AddPending()) return false;
   bool found = false;
   const int64_t earlier =
       SingleInteger(work_->database, "SELECT id FROM volume WHERE title = ?1", end.title, found);
@@ -161,23 +218,30 @@ bool IndexWork::EndVolume(const handover::VolumeEnd& end, int64_t logged) {
   name.Bind(2, static_cast<int64_t>(end.number));
   name.Bind(3, logged);
   name.Bind(4, open_volume_);
-  if (!name.Run() || !SettleHardLinks(open_volume_)) return Fail();
+  if (!name.Run() || !SettleHardLinks(open_volume_) || !IndexVolumeText(open_volume_)) return Fail();
   open_volume_ = 0;
+  ++volumes_ended_;
   return true;
 }
 
 bool IndexWork::Finish() {
-  if (open_volume_ != 0 && !RemoveVolume(open_volume_)) return false;
+  work_->pending.clear();
+  if (open_volume_ != 0 && !DropUnindexedVolume(open_volume_)) return false;
   open_volume_ = 0;
   work_->add_member.reset();
-  work_->add_text.reset();
-  if (!work_->database.Execute("COMMIT")) return Fail();
+  work_->add_members.reset();
+  // The text index's segments merged into one: a search then looks each trigram up
+  // once instead of once a segment.
+  if (!work_->database.Execute("INSERT INTO member_text (member_text) VALUES ('optimize')") ||
+      !work_->database.Execute("COMMIT")) {
+    return Fail();
+  }
   work_->database.Close();
   return true;
 }
 
 bool BuildIndexWork(const std::string& live_host_path, const std::string& work_host_path,
-                    const handover::ByteSource& members, int64_t logged, std::string& error) {
+                    const handover::ByteSource& members, int64_t logged, uint32_t& volumes, std::string& error) {
   IndexWork work;
   bool built = work.Start(live_host_path, work_host_path);
   while (built) {
@@ -186,22 +250,45 @@ bool BuildIndexWork(const std::string& live_host_path, const std::string& work_h
     built = item->member ? work.Add(*item->member) : work.EndVolume(*item->volume_end, logged);
   }
   built = built && work.Finish();
+  volumes = work.volumes_ended();
   if (!built) error = work.error();
   return built;
 }
 
+namespace {
+
+// Fills wanted from a file that may still grow: false only once the writer is done
+// and the file holds no more.
+bool FillFollowing(std::FILE* file, std::span<uint8_t> wanted, const std::function<bool()>& written_out) {
+  bool done = false;
+  for (std::size_t got = 0; got < wanted.size();) {
+    const std::size_t read = std::fread(wanted.data() + got, 1, wanted.size() - got, file);
+    got += read;
+    if (got == wanted.size()) break;
+    if (std::ferror(file) != 0 || (read == 0 && done)) return false;
+    std::clearerr(file);
+    // Seen done, the file is read once more: what was written last is there then.
+    done = written_out();
+    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace
+
 bool BuildIndexWorkFromFile(const std::string& live_host_path, const std::string& work_host_path,
-                            const std::string& members_host_path, int64_t logged, std::string& error) {
+                            const std::string& members_host_path, const std::function<bool()>& written_out,
+                            int64_t logged, uint32_t& volumes, std::string& error) {
   const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(members_host_path.c_str(), "rb"),
                                                                 &std::fclose);
   if (file == nullptr) {
     error = "cannot read " + members_host_path;
     return false;
   }
-  const handover::ByteSource source = [&file](std::span<uint8_t> wanted) {
-    return std::fread(wanted.data(), 1, wanted.size(), file.get()) == wanted.size();
+  const handover::ByteSource source = [&file, &written_out](std::span<uint8_t> wanted) {
+    return FillFollowing(file.get(), wanted, written_out);
   };
-  return BuildIndexWork(live_host_path, work_host_path, source, logged, error);
+  return BuildIndexWork(live_host_path, work_host_path, source, logged, volumes, error);
 }
 
 }  // namespace index_store

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@
 namespace index_store {
 
 struct WorkStatements;
+
+// Members are added this many a statement.
+inline constexpr std::size_t kMembersAStatement = 64;
 
 class IndexWork {
  public:
@@ -33,29 +37,38 @@ class IndexWork {
   bool Finish();
 
   const std::string& error() const { return error_; }
+  // The volumes ended so far.
+  uint32_t volumes_ended() const { return volumes_ended_; }
 
  private:
   bool Fail();
   bool OpenVolume();
+  bool AddPending();
   bool RemoveVolume(int64_t volume);
+  bool DropUnindexedVolume(int64_t volume);
+  bool IndexVolumeText(int64_t volume);
   bool SettleHardLinks(int64_t volume);
 
   std::unique_ptr<WorkStatements> work_;
   std::string error_;
   int64_t open_volume_ = 0;  // 0: none
   uint64_t hard_links_ = 0;  // of the open volume
+  uint32_t volumes_ended_ = 0;
 };
 
 // Reads a hand-over file whole into a work copy: Start, each item, Finish. The
-// volumes all get the time logged.
+// volumes all get the time logged; volumes gets the number of volumes read.
 bool BuildIndexWork(const std::string& live_host_path, const std::string& work_host_path,
-                    const index_handover::ByteSource& members, int64_t logged, std::string& error);
+                    const index_handover::ByteSource& members, int64_t logged, uint32_t& volumes,
+                    std::string& error);
 
-// The same from the hand-over file at members_host_path, read in blocks. It is
-// read with the C library, not through the DOS layer's host calls: this runs on a
-// thread of its own beside the DOS program, whose host calls (and a test's count
-// of them) stay its own.
+// The same from the hand-over file at members_host_path while the tape program may
+// still be writing it: at its end the reading waits for more until written_out
+// says the writer is done. It is read with the C library, not through the DOS
+// layer's host calls: this runs on a thread of its own beside the DOS program,
+// whose host calls (and a test's count of them) stay its own.
 bool BuildIndexWorkFromFile(const std::string& live_host_path, const std::string& work_host_path,
-                            const std::string& members_host_path, int64_t logged, std::string& error);
+                            const std::string& members_host_path, const std::function<bool()>& written_out,
+                            int64_t logged, uint32_t& volumes, std::string& error);
 
 }  // namespace index_store

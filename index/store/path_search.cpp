@@ -1,5 +1,8 @@
 #include "index/store/path_search.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "index/store/path_text.h"
 #include "index/store/schema.h"
 
@@ -52,6 +55,46 @@ bool VisitRows(Statement& rows, const std::vector<Pattern>& patterns, const Memb
   return false;
 }
 
+// How many rows hold a trigram, told from where the text index's 256th row for it
+// lies among all the rows (their ids are in order): exact below 256, an estimate
+// above, for the price of reading 256 entries however common the trigram is.
+constexpr int64_t kSample = 256;
+constexpr std::size_t kTrigramsAsked = 3;
+
+double RowsOfTrigram(Database& database, const std::string& trigram, int64_t last_row) {
+  Statement sample(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 LIMIT 1 OFFSET 255");
+  sample.Bind(1, TrigramQuery({trigram}));
+  if (sample.Next() == Statement::Step::kRow) {
+    return static_cast<double>(kSample) * static_cast<double>(last_row) / static_cast<double>(sample.Integer(0));
+  }
+  Statement count(database, "SELECT count(*) FROM member_text WHERE member_text MATCH ?1");
+  count.Bind(1, TrigramQuery({trigram}));
+  return count.Next() == Statement::Step::kRow ? static_cast<double>(count.Integer(0)) : 0;
+}
+
+// The few trigrams of the patterns that the fewest rows hold: asking for one held
+// by many more rows than the rarest only adds the reading of their entries, and the
+// patterns decide in the end anyway. Nothing when a trigram is held by no row.
+std::optional<std::vector<std::string>> RarestTrigrams(Database& database, const std::vector<Pattern>& patterns) {
+  std::vector<std::string> trigrams = RequiredTrigrams(patterns);
+  if (trigrams.empty()) return trigrams;
+  Statement last(database, "SELECT max(id) FROM member");
+  const int64_t last_row = last.Next() == Statement::Step::kRow ? std::max<int64_t>(last.Integer(0), 1) : 1;
+  std::vector<std::pair<double, std::string>> counted;
+  for (std::string& trigram : trigrams) {
+    const double rows = RowsOfTrigram(database, trigram, last_row);
+    if (rows == 0) return std::nullopt;
+    counted.emplace_back(rows, std::move(trigram));
+  }
+  std::sort(counted.begin(), counted.end());
+  std::vector<std::string> rarest;
+  for (const auto& [rows, trigram] : counted) {
+    if (rarest.size() == kTrigramsAsked || rows > 8 * counted.front().first) break;
+    rarest.push_back(trigram);
+  }
+  return rarest;
+}
+
 }  // namespace
 
 bool PathIndexReader::Open(const std::string& host_path, std::string& error) {
@@ -64,7 +107,9 @@ bool PathIndexReader::Open(const std::string& host_path, std::string& error) {
 
 bool PathIndexReader::Find(const std::vector<Pattern>& patterns, const Filters& filters, const MemberVisitor& visit,
                            std::string& error) {
-  const std::string query = TrigramQuery(RequiredTrigrams(patterns));
+  const std::optional<std::vector<std::string>> trigrams = RarestTrigrams(database_, patterns);
+  if (!trigrams) return true;
+  const std::string query = TrigramQuery(*trigrams);
   const std::string sql = query.empty() ? std::string(kColumns) + "member m" + std::string(kFilters)
                                         : std::string(kColumns) + "member_text t JOIN member m ON m.id = t.rowid" +
                                               std::string(kFilters) + " AND t.member_text MATCH ?1";

@@ -99,9 +99,7 @@ std::vector<std::string> RequiredTrigrams(const std::vector<Pattern>& patterns) 
   for (const Pattern& pattern : patterns) {
     for (const Run& run : PlainRuns(pattern)) {
       if (run.size() < 3) continue;
-      // Every third position, and the last three: each character in one of them.
-      for (std::size_t at = 0; at + 3 <= run.size(); at += 3) add(Joined(run, at, 3));
-      if (run.size() % 3 != 0) add(Joined(run, run.size() - 3, 3));
+      for (std::size_t at = 0; at + 3 <= run.size(); ++at) add(Joined(run, at, 3));
     }
   }
   return trigrams;

@@ -25,8 +25,8 @@ bool Matches(const Pattern& pattern, std::string_view search_text);
 bool MatchesAll(const std::vector<Pattern>& patterns, std::string_view search_text);
 
 // Substrings of three characters that every text the patterns match holds, each
-// once: the runs of plain characters (valid UTF-8, no wildcard) of each pattern cut
-// into trigrams that cover them. Empty when no pattern has a run of three.
+// once: every trigram of the runs of plain characters (valid UTF-8, no wildcard)
+// of each pattern. Empty when no pattern has a run of three.
 std::vector<std::string> RequiredTrigrams(const std::vector<Pattern>& patterns);
 
 // The full-text query for the trigrams: each quoted, all of them required. The

@@ -23,7 +23,6 @@ constexpr std::string_view kTables = R"(
     mtime  INTEGER,
     target BLOB
   );
-  CREATE INDEX member_of_volume ON member(volume);
   CREATE VIRTUAL TABLE member_text USING fts5(text, content='', detail=none, tokenize='trigram case_sensitive 0');
   PRAGMA application_id = 1448628297;
   PRAGMA user_version = 1;

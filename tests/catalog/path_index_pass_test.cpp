@@ -86,6 +86,15 @@ TEST_F(PathIndexPass, EveryMemberOfEveryVolumeIsIndexedOnceHoweverOftenItIsLogge
   EXPECT_EQ(Members(), rows);
 }
 
+// Without its members the path index would fall behind the catalog: the pass stops.
+TEST_F(PathIndexPass, APassWhoseMembersCannotBeHandedOverChangesNothing) {
+  std::filesystem::create_directories(sandbox_.Host("TAPEDIR.MEM"));
+  EXPECT_FALSE(LogTape());
+  EXPECT_EQ(machine::headless::TextAt(20, 24, 30), "Error - Can't write the path i");
+  EXPECT_TRUE(Now() == before_);
+  EXPECT_FALSE(std::filesystem::exists(sandbox_.Host("DATA/CAT.DB")));
+}
+
 TEST_F(PathIndexPass, AKillAtAnyMomentLeavesCatalogAndPathIndexInStep) {
   ASSERT_TRUE(LogTape());
   const CatalogState first = State();

@@ -172,7 +172,9 @@ TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogg
   const fs::path cms = directory_ / "cms";
   fs::remove_all(cms);
   fs::create_directories(cms);
-  if (mount("tmpfs", cms.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  // Room for the whole-tape search, its memo and its members (TAPEDIR.MEM), not for
+  // the volumes' listing as well.
+  if (mount("tmpfs", cms.c_str(), "tmpfs", 0, "size=96k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   struct Unmount {  // also when an assertion ends the test early
     const fs::path& at;
     ~Unmount() { umount2(at.c_str(), MNT_DETACH); }

@@ -54,7 +54,9 @@ class IndexWorkTest : public ::testing::Test {
       return true;
     };
     std::string error;
-    ASSERT_TRUE(BuildIndexWork(Live(), Work(), source, logged, error)) << error;
+    uint32_t volumes = 0;
+    ASSERT_TRUE(BuildIndexWork(Live(), Work(), source, logged, volumes, error)) << error;
+    volumes_read_ = volumes;
     std::filesystem::rename(Work(), Live());
   }
 
@@ -83,6 +85,7 @@ class IndexWorkTest : public ::testing::Test {
   }
 
   test_support::ScratchDirectory scratch_;
+  uint32_t volumes_read_ = 0;
 };
 
 TEST_F(IndexWorkTest, AVolumeLoggedAgainReplacesItsRowsAndTheOthersStay) {
@@ -108,6 +111,7 @@ TEST_F(IndexWorkTest, AHardLinkHasItsTargetsSizeAndLinksKeepTheirTargets) {
 
 TEST_F(IndexWorkTest, MembersOfAVolumeThatNeverEndedAreNotTaken) {
   Log(Bytes({{"Monday", 1, {File("./a/kept", 1)}}}, {File("./a/half", 1)}));
+  EXPECT_EQ(volumes_read_, 1u);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Monday|./a/kept|f|1"});
   EXPECT_EQ(TextMatches("\"hal\""), 0);
 }

@@ -39,20 +39,20 @@ TEST(Pattern, PartsAndGlobsMatchAsTheyShould) {
   EXPECT_FALSE(ParsePattern("a\\b").glob);
 }
 
-TEST(Pattern, TrigramsCoverThePlainRunsAndNothingAWildcardStandsFor) {
+TEST(Pattern, TrigramsAreThoseOfThePlainRunsAndNothingAWildcardStandsFor) {
   const struct {
     std::vector<std::string_view> patterns;
     std::vector<std::string> trigrams;
   } cases[] = {
-      {{"fstab"}, {"fst", "tab"}},
+      {{"fstab"}, {"fst", "sta", "tab"}},
       {{"fst"}, {"fst"}},
       {{"fs"}, {}},
-      {{"abcdef"}, {"abc", "def"}},
-      {{"etc/*.conf"}, {"etc", "tc/", ".co", "onf"}},
+      {{"abcdef"}, {"abc", "bcd", "cde", "def"}},
+      {{"etc/*.conf"}, {"etc", "tc/", ".co", "con", "onf"}},
       {{"ab*cd?ef[ghi]jk"}, {}},
-      {{"caf\xc3\xa9s"}, {"caf", "f\xc3\xa9s"}},
+      {{"caf\xc3\xa9s"}, {"caf", "af\xc3\xa9", "f\xc3\xa9s"}},
       {{"ab\xe9xyz"}, {"xyz"}},
-      {{"fstab", "fstab", "etc"}, {"fst", "tab", "etc"}},
+      {{"fstab", "fstab", "etc"}, {"fst", "sta", "tab", "etc"}},
       {{"a\\*bc"}, {"a*b", "*bc"}},
   };
   for (const auto& c : cases) {

@@ -61,7 +61,8 @@ class MemberHandover : public ::testing::Test {
   }
   // tape: a TAPE setting, after shell text that may fill the drive.
   ProgramRun Search(const std::string& tape, const std::vector<std::string>& args) {
-    return RunProgram(temp_.path(), tape + " TZ=UTC TAPE_MEMBERS=members timeout 60", kTapeProgram, args);
+    const std::string members = tape.find("TAPE_MEMBERS") == std::string::npos ? " TAPE_MEMBERS=members" : "";
+    return RunProgram(temp_.path(), tape + members + " TZ=UTC timeout 60", kTapeProgram, args);
   }
   std::string Members() const { return FileText(temp_.path() / "members"); }
 
@@ -110,15 +111,32 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
   }
 }
 
-TEST_F(MemberHandover, WithoutTheVariableNothingIsWrittenAndAnUnwritableFileFailsTheRun) {
-  const ProgramRun quiet = RunProgram(temp_.path(), "TAPE=tape", kTapeProgram, {"search", "*.*", "/s"});
-  EXPECT_EQ(quiet.exit_code, 0);
+TEST_F(MemberHandover, AFileThatCannotBeWrittenLeavesTheListingWhole) {
+  const ProgramRun plain = RunProgram(temp_.path(), "TAPE=tape", kTapeProgram, {"search", "*.*", "/s"});
+  EXPECT_EQ(plain.exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists(temp_.path() / "members"));
-  const ProgramRun refused =
-      RunProgram(temp_.path(), "TAPE=tape TAPE_MEMBERS=no/such/dir/members", kTapeProgram, {"search", "*.*", "/s"});
-  EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_NE(refused.err.find("members file"), std::string::npos) << refused.err;
-  EXPECT_EQ(refused.out, "");
+  for (const char* members : {"no/such/dir/members", "/dev/full"}) {
+    const ProgramRun run =
+        RunProgram(temp_.path(), std::string("TAPE=tape TAPE_MEMBERS=") + members, kTapeProgram, {"search", "*.*", "/s"});
+    EXPECT_EQ(run.exit_code, 0) << members << ": " << run.err;
+    EXPECT_EQ(run.out, plain.out) << members;
+  }
+}
+
+// A disk that fills up: the file ends after the last volume handed over whole.
+TEST_F(MemberHandover, AFullDiskLeavesOnlyWholeVolumes) {
+  Shell("mkdir small && (mount -t tmpfs -o size=16k tmpfs small 2>/dev/null || true)");
+  if (std::system(("mountpoint -q " + Quoted((temp_.path() / "small").string())).c_str()) != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  // Two pages are left: the first two volumes' items fit, the third's do not.
+  Shell("mkdir -p big && for i in $(seq 300); do : > big/file-with-a-long-name-$i.txt; done && "
+        "tar --sort=name -cf tape/3.tar -C big . && head -c 8192 /dev/zero > small/filler");
+  const ProgramRun run = Search("TAPE=tape TAPE_MEMBERS=small/members", {"search", "*.*", "/s"});
+  Shell("cp small/members members; umount small");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> items = ItemLines(Members());
+  EXPECT_EQ(items, Joined(kFirst, kSecond));
 }
 
 }  // namespace
