@@ -23,13 +23,15 @@ machine::dos::Outcome<machine::dos::FileLock> LockCatalog(std::string_view data_
 
 // The current catalog's lock, then what an ended writer left settled
 // (data_file_exchange.h). Nothing, after the message, while another program changes
-// the catalog. When the lock file cannot be made (no such directory, no right to
+// the catalog, or when the lock fails otherwise ("Error - Can't lock NAME.LCK!": a
+// disk error). When the lock file cannot be made (no such directory, no right to
 // write there) the lock given is not held and the command goes on: its own opens
 // then say what is wrong.
 std::optional<machine::dos::FileLock> TakeCurrentCatalog();
 
 // The working directory's logging work files; nothing, after the message, while a
-// pass of another program runs there.
+// pass of another program runs there or when the lock fails as above; not held
+// where the lock file cannot be made.
 std::optional<machine::dos::FileLock> TakeTapeWorkFiles();
 // The same lock without a message: LockViolation while another program's pass runs.
 machine::dos::Outcome<machine::dos::FileLock> LockTapeWorkFiles();

@@ -81,10 +81,16 @@ Outcome<FileLock> TakeFileLock(std::string_view path) {
     const detail::Location& where = location.value;
     if (where.device != Device::kNone || where.is_directory()) return Error::AccessDenied;
     if (where.name_error != Error::None) return where.name_error;
-    const Outcome<int> fd = host::OpenDescriptor(where.host_path, O_RDWR | O_CREAT, 0666);
+    // Made here only when it is new (O_EXCL): another program may make it meanwhile.
+    const bool made = !where.exists();
+    const Outcome<int> fd = host::OpenDescriptor(where.host_path, O_RDWR | O_CREAT | (made ? O_EXCL : 0), 0666);
+    if (made && fd.error == Error::FileExists) continue;
     if (!fd.ok()) return fd.error;
-    if (!where.exists()) detail::ForgetDirectoryHolding(where.host_path);
+    if (made) detail::ForgetDirectoryHolding(where.host_path);
     if (const Error locked = host::LockDescriptor(fd.value); locked != Error::None) {
+      // A lock file made for a lock that failed goes again; one another program
+      // holds is its own.
+      if (made && locked != Error::LockViolation) IgnoreError(host::RemoveFile(where.host_path));
       IgnoreError(host::CloseDescriptor(fd.value));
       return locked;
     }

@@ -35,7 +35,9 @@ class FileLock {
 
 // The lock whose lock file is path, made when missing. LockViolation when another
 // program holds it; the errors of a create (PathNotFound, AccessDenied, ...) when the
-// lock file cannot be made. A program ended through exit() lets its locks go too.
+// lock file cannot be made; the lock call's own error (a disk error, never
+// AccessDenied) when the file is there but the lock fails, a lock file made for it
+// deleted again. A program ended through exit() lets its locks go too.
 Outcome<FileLock> TakeFileLock(std::string_view path);
 
 }  // namespace machine::dos

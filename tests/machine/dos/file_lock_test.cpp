@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "machine/dos/file_lock.h"
 #include "temp_drive.h"
+#include "tests/support/failing_host_calls.h"
 
 namespace machine::dos {
 namespace {
@@ -37,6 +39,30 @@ TEST_F(FileLockTest, WhereNoLockFileCanBeMadeTheCreateErrorIsGiven) {
   EXPECT_EQ(TakeFileLock("NODIR\\CAT.LCK").error, Error::PathNotFound);
   MakeDirectories("CAT.LCK");
   EXPECT_EQ(TakeFileLock("CAT.LCK").error, Error::AccessDenied);
+}
+
+// Each host call of taking a lock failing in turn: the lock is held, or the error
+// given and no lock held; a lock file made for the failed lock is gone again, and one
+// left by a killed holder stays as it was.
+TEST_F(FileLockTest, AFailedLockLeavesTheLockFilesAsTheyWere) {
+  for (const int host_errno : test_support::kHostFailures) {
+    for (const bool left_before : {false, true}) {
+      SCOPED_TRACE(std::to_string(host_errno) + (left_before ? ", a lock file left before" : ", no lock file"));
+      test_support::EveryHostCallFailing(
+          host_errno,
+          [&] {
+            std::filesystem::remove("CAT.LCK");
+            if (left_before) std::ofstream("CAT.LCK");
+          },
+          [] { return TakeFileLock("CAT.LCK"); },
+          [&](int n, bool failed, const Outcome<FileLock>& lock) {
+            EXPECT_EQ(lock.ok(), lock.value.held()) << "call " << n;
+            if (lock.ok()) return;
+            EXPECT_TRUE(failed) << "call " << n;
+            EXPECT_EQ(HostExists("CAT.LCK"), left_before) << "call " << n;
+          });
+    }
+  }
 }
 
 // A holder killed with SIGKILL leaves its lock file; the next program takes it over.
