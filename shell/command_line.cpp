@@ -17,6 +17,12 @@ constexpr std::string_view kHelp =
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
+    "The path index of the catalogs (no screen; exit 0 found, 1 not, 2 error):\n"
+    "  vaultix --find PATTERN... [--catalog NAME] [--dir DIR] [--type f|d|l]\n"
+    "          [--newer DATE] [--older DATE] [--larger SIZE] [--json|--tsv]\n"
+    "  vaultix --catalogs [--dir DIR] [--json]\n"
+    "  vaultix --export NAME --csv|--json [--dir DIR]\n"
+    "\n"
     "Settings read from the environment:\n"
     "  TAPE           the tape: a directory of archives, a tape device or one archive\n"
     "  DOS_DRIVE_A ... DOS_DRIVE_Z\n"
@@ -25,7 +31,9 @@ constexpr std::string_view kHelp =
     "                 the per-user drive C: is $XDG_DATA_HOME/vaultix/C, else\n"
     "                 ~/.local/share/vaultix/C, taken when started inside it\n"
     "  COMSPEC, PATH  the command interpreter; where programs are looked for\n"
-    "  DOS_LPT1       the printer: cups, cups:QUEUE, a device path or file:PATH\n";
+    "  DOS_LPT1       the printer: cups, cups:QUEUE, a device path or file:PATH\n"
+    "  VAULTIX_PATH_INDEX\n"
+    "                 off: logging passes leave the path index DATA\\NAME.DB alone\n";
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 after Exit or a logging pass that logged files; 1 when the pass\n"

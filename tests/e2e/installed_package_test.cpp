@@ -188,7 +188,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeAndDependsOnTheLibrariesItsProgramsUs
                            "./usr/lib/vaultix/dos/TAPE.EXE", "./usr/lib/vaultix/dos/DBFCONV.EXE",
                            "./usr/lib/vaultix/diskette/INSTALL.EXE", "./usr/lib/vaultix/diskette/VAULTIX.CFG",
                            "./usr/share/doc/vaultix/USERDOC.TXT", "./usr/share/doc/vaultix/copyright",
-                           "./usr/share/man/man1/vaultix.1.gz"})
+                           "./usr/share/man/man1/vaultix.1.gz", "./usr/share/bash-completion/completions/vaultix"})
     EXPECT_NE(files.find(std::string(file) + "\n"), std::string::npos) << file << "\n" << files;
   EXPECT_NE(files.find("./usr/share/vaultix/diskette -> ../../lib/vaultix/diskette"), std::string::npos) << files;
   EXPECT_EQ(files.find("gtest"), std::string::npos) << files;
