@@ -39,7 +39,9 @@ VolumeCount CountVolumeTitles(std::string_view path) {
   result.opened = true;
   while (!output.AtEnd()) {
     const std::optional<std::string> line = ReadListingLine(output);
-    if (line && IsTitleLine(*line)) ++result.count;
+    if (!line || !IsTitleLine(*line)) continue;
+    ++result.count;
+    result.title_lines.push_back(*line);
   }
   output.Close();
   return result;
@@ -91,11 +93,13 @@ CaptureEnd CaptureTapeListing() {
   }
   SwapRunBatch("temp3$$.$$$", kBatchFile);
 
-  // A volume's listing that could not be added (the disk full) leaves its title out;
-  // the batch goes on, so only the count tells. Without volumes (the tape program
-  // missing) there is no listing, which the conversion reports.
+  // A volume's listing that could not be added (the disk full) leaves its title out,
+  // and one whose listing could not be written leaves the volume before it added
+  // twice; the batch goes on, so only the titles tell: the listing holds each
+  // volume's, in the tape's order. Without volumes (the tape program missing) there
+  // is no listing, which the conversion reports.
   const VolumeCount listed = CountVolumeTitles(kListingFile);
-  if (volumes.count == 0 || (listed.opened && listed.count >= volumes.count)) {
+  if (volumes.count == 0 || (listed.opened && listed.title_lines == volumes.title_lines)) {
     return CaptureEnd::kConvertListing;
   }
   for (const std::string_view work_file : {kListingFile, kSearchOutput}) {

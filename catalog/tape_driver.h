@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/swap.h"
 
@@ -36,6 +38,7 @@ void QueueOneEnter();
 struct VolumeCount {
   bool opened = false;
   uint16_t count = 0;
+  std::vector<std::string> title_lines;  // in the file's order
 };
 VolumeCount CountVolumeTitles(std::string_view path);
 

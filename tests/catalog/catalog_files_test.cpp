@@ -183,6 +183,8 @@ TEST(ListingLines, VolumeTitlesCounted) {
   const VolumeCount counted = CountVolumeTitles("TAPETMP.111");
   EXPECT_TRUE(counted.opened);
   EXPECT_EQ(counted.count, 3);
+  EXPECT_EQ(counted.title_lines,
+            (std::vector<std::string>{"Volume title: ONE", "Volume title: TWO", "Volume title: FOUR"}));
 }
 
 TEST(VolumeIndex, TitlesRegisteredOnceAndOnlyAppended) {

@@ -1,8 +1,12 @@
 // A logging pass run with each of its host calls failing in turn (a full disk, a
-// broken one, a refused one): the catalog is left as it was or as the whole pass
-// makes it, no work file of the change stays in DATA, a run that met the failure
-// tells the user, and the next pass gives one clean logging.
+// broken one, a refused one), the program's own and then its command interpreter's:
+// the catalog is left as it was or as the whole pass makes it, no work file of the
+// change stays in DATA, a run that met the failure tells the user, and the next pass
+// gives one clean logging.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "catalog/current_catalog.h"
 #include "machine/dos/environment.h"
@@ -33,35 +37,61 @@ class FailingDiskLogging : public fixture::LoggingFixture, public ::testing::Wit
     machine::dos::SetEnvironment("VAULTIX_PATH_INDEX", "");
     LoggingFixture::TearDown();
   }
+
+  // The catalog one whole pass makes, then the catalog before it again.
+  CatalogFiles CleanLogging() {
+    EXPECT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone);
+    const CatalogFiles clean = Now();
+    EXPECT_NE(clean, before_);
+    Prepare();
+    return clean;
+  }
+  void Prepare() const {
+    Restore(before_);
+    CurrentDataName.clear();
+  }
+
+  // Each row: the catalog as before or as after, no work file of the change left in
+  // DATA, a failure told unless the whole change was made, and what a failure left
+  // does not spoil the next pass.
+  void CheckRow(int n, bool failed, const RunSeen& seen, const CatalogFiles& clean, int& before_seen) {
+    const CatalogFiles now = Now();
+    EXPECT_TRUE(now == before_ || now == clean) << "call " << n << " (" << seen.text << ")";
+    const std::set<std::string> stray = StrayFilesOfData(sandbox_.Host("DATA"));
+    EXPECT_TRUE(stray.empty()) << "call " << n << " left " << *stray.begin();
+    if (!failed) {
+      EXPECT_EQ(seen.ending, Ending::kDone) << seen.text;
+      EXPECT_TRUE(now == clean);
+      return;
+    }
+    ExpectFailureTold(seen, now == clean, n);
+    if (now != before_) return;
+    ++before_seen;
+    EXPECT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone) << "pass after call " << n;
+    EXPECT_TRUE(Now() == clean) << "logged again after call " << n;
+  }
 };
 
 TEST_P(FailingDiskLogging, LeavesTheCatalogBeforeOrAfterAndSaysSo) {
-  ASSERT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone);
-  const CatalogFiles clean = Now();
-  ASSERT_NE(clean, before_);
-
-  int before_seen = 0, after_seen = 0;
+  const CatalogFiles clean = CleanLogging();
+  int before_seen = 0;
   const int calls = test_support::EveryHostCallFailing(
-      GetParam(), [this] { Restore(before_); CurrentDataName.clear(); }, [] { return RunCommand(LogNewFilesCommand); },
-      [&](int n, bool failed, const RunSeen& seen) {
-        const CatalogFiles now = Now();
-        EXPECT_TRUE(now == before_ || now == clean) << "call " << n << " (" << seen.text << ")";
-        EXPECT_TRUE(StrayFilesOfData(sandbox_.Host("DATA")).empty())
-            << "call " << n << " left " << *StrayFilesOfData(sandbox_.Host("DATA")).begin();
-        if (!failed) {
-          EXPECT_EQ(seen.ending, Ending::kDone) << seen.text;
-          EXPECT_TRUE(now == clean);
-          return;
-        }
-        ExpectFailureTold(seen, now == clean, n);
-        (now == before_ ? before_seen : after_seen)++;
-        // What the failure left does not spoil the next pass.
-        if (now == before_) {
-          EXPECT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone) << "pass after call " << n;
-          EXPECT_TRUE(Now() == clean) << "logged again after call " << n;
-        }
-      });
+      GetParam(), [this] { Prepare(); }, [] { return RunCommand(LogNewFilesCommand); },
+      [&](int n, bool failed, const RunSeen& seen) { CheckRow(n, failed, seen, clean, before_seen); });
   EXPECT_GT(calls, 20);
+  EXPECT_GT(before_seen, 0);
+}
+
+// The same with the host calls of the command interpreter failing, which runs the
+// tape program's batch file, gathers each volume's listing into TAPEDIR.TXT and
+// deletes the listing.
+TEST_P(FailingDiskLogging, TheInterpretersFailuresLeaveTheCatalogBeforeOrAfterAndSaySo) {
+  const CatalogFiles clean = CleanLogging();
+  int before_seen = 0;
+  const int calls = test_support::EveryChildHostCallFailing(
+      GetParam(), [this] { Prepare(); }, [] { return RunCommand(LogNewFilesCommand); },
+      [&](int n, bool failed, const RunSeen& seen) { CheckRow(n, failed, seen, clean, before_seen); });
+  EXPECT_GT(calls, 5);
   EXPECT_GT(before_seen, 0);
 }
 
