@@ -108,21 +108,13 @@ class VolumeWriter {
   explicit VolumeWriter(Volume& volume) : volume_(volume) {}
 
   bool Add(Path split, uint64_t size, std::time_t modified) {
-    const auto [known, added] =
-        directory_numbers_.try_emplace(split.directory, static_cast<uint32_t>(volume_.directories.size()));
-    if (added) {
-      VolumeDirectory& directory = volume_.directories.emplace_back();
-      directory.path = split.directory;
-      directory.first_file = volume_.file_count;
-      directory.first_record = record_end_;
-    }
-    if (!WriteRecord(volume_.records, known->second, split, size, modified)) return false;
+    const uint32_t number = volume_.directories.Number(split.directory);
+    if (!WriteRecord(volume_.records, number, split, size, modified)) return false;
     last_record_ = record_end_;
     record_end_ += kRecordHead + split.name.size();
-    VolumeDirectory& directory = volume_.directories[known->second];
+    VolumeDirectory& directory = volume_.directories[number];
     ++directory.files;
     directory.name_bytes += split.name.size();
-    directory.end_record = record_end_;
     ++volume_.file_count;
     return true;
   }
@@ -155,7 +147,6 @@ class VolumeWriter {
 
  private:
   Volume& volume_;
-  std::map<std::string, uint32_t, std::less<>> directory_numbers_;
   uint64_t record_end_ = 0;
   uint64_t last_record_ = 0;
   std::vector<HardLink> links_;

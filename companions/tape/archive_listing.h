@@ -9,20 +9,12 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <vector>
+
+#include "companions/tape/directory_table.h"
 
 struct archive;
 
 namespace tape {
-
-struct VolumeDirectory {
-  std::string path;          // "DIR/SUB" as stored, without "./" and slashes at the ends
-  uint32_t files = 0;        // regular files directly in it
-  uint64_t name_bytes = 0;   // the lengths of their names, added up
-  uint32_t first_file = 0;   // the number (from 0, in archive order) of its first file
-  uint64_t first_record = 0;  // where the record of its first file starts
-  uint64_t end_record = 0;    // where the record after that of its last file starts
-};
 
 // A file of a volume as its record holds it.
 struct FileRecord {
@@ -34,7 +26,7 @@ struct FileRecord {
 
 struct Volume {
   std::string title;
-  std::vector<VolumeDirectory> directories;  // in the order of their first files
+  DirectoryTable directories;  // in the order of their first files
   uint32_t file_count = 0;
   std::FILE* records = nullptr;  // a FileRecord for each regular file, in archive order
   // Once settled, an entry for each file in archive order (volume_short_names.h),

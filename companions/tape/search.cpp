@@ -18,12 +18,12 @@ using machine::dos::UpperAscii;
 using machine::dos::WildcardMatch;
 
 // "A/B/C" lies below the requested directories "A" and "A/B".
-bool LiesBelow(const std::string& directory, const std::vector<std::string>& requested) {
+bool LiesBelow(std::string_view directory, const std::vector<std::string>& requested) {
   std::size_t start = 0;
   for (const std::string& part : requested) {
     if (start > directory.size()) return false;
     std::size_t end = directory.find('/', start);
-    if (end == std::string::npos) end = directory.size();
+    if (end == std::string_view::npos) end = directory.size();
     if (UpperAscii(directory.substr(start, end - start)) != part) return false;
     start = end + 1;
   }
@@ -39,7 +39,7 @@ bool WriteSearchLines(const Volume& volume, const SearchRequest& request, std::F
   if (!write_line(TitleLine(volume.title))) return false;
   if (volume.file_count == 0) return true;
   std::vector<bool> searched(volume.directories.size());
-  for (std::size_t d = 0; d < searched.size(); ++d) {
+  for (uint32_t d = 0; d < volume.directories.size(); ++d) {
     searched[d] = LiesBelow(volume.directories[d].path, request.directory);
   }
   std::FILE* entries = volume.entries;

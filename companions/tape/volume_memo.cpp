@@ -136,9 +136,10 @@ MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, Kept
     if (!ReadText(file_, volume.title) || !ReadText(file_, volume.damage) || !ReadNumber(file_, count, 4)) {
       return Found::kNothing;
     }
-    volume.directories.assign(count, {});
-    for (VolumeDirectory& directory : volume.directories) {
-      if (!ReadText(file_, directory.path)) return Found::kNothing;
+    std::string directory;
+    for (uint64_t number = 0; number < count; ++number) {
+      // Each directory once: a memo that names one twice is not this program's.
+      if (!ReadText(file_, directory) || volume.directories.Number(directory) != number) return Found::kNothing;
     }
     if (!ReadNumber(file_, count, 4)) return Found::kNothing;
     volume.file_count = static_cast<uint32_t>(count);
@@ -190,6 +191,10 @@ void MemoWriter::AddNoArchive(const std::string& path, const FileKey& key, const
             std::fwrite(item.data(), 1, item.size(), file_) != item.size();
 }
 
+void MemoWriter::Write(std::string_view bytes) {
+  failed_ = failed_ || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+}
+
 // Copies bytes from start in from to the memo.
 void MemoWriter::Copy(std::FILE* from, uint64_t start, uint64_t bytes) {
   BlockReader reader(from, static_cast<off_t>(start));
@@ -208,22 +213,31 @@ void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Vo
     failed_ = true;
     return;
   }
+  // The directories' paths are written one by one, never gathered.
   std::string item = ItemHead('V', path, key);
   AppendText(item, volume.title);
   AppendText(item, volume.damage);
   AppendNumber(item, volume.directories.size(), 4);
-  for (const VolumeDirectory& directory : volume.directories) AppendText(item, directory.path);
-  AppendNumber(item, volume.file_count, 4);
+  uint64_t directory_bytes = 0;
+  for (const VolumeDirectory& directory : volume.directories) directory_bytes += 4 + directory.path.size();
+  std::string file_count;
+  AppendNumber(file_count, volume.file_count, 4);
   const uint64_t entry_bytes = uint64_t{volume.file_count} * kEntryBytes;
   std::string length;
-  AppendNumber(length, item.size() + entry_bytes + 16 + members.bytes, 8);
+  AppendNumber(length, item.size() + directory_bytes + 4 + entry_bytes + 16 + members.bytes, 8);
   std::string member_head;
   AppendNumber(member_head, members.count, 8);
   AppendNumber(member_head, members.bytes, 8);
-  failed_ = failed_ || std::fwrite(length.data(), 1, 8, file_) != 8 ||
-            std::fwrite(item.data(), 1, item.size(), file_) != item.size();
+  Write(length);
+  Write(item);
+  for (const VolumeDirectory& directory : volume.directories) {
+    item.clear();
+    AppendText(item, directory.path);
+    Write(item);
+  }
+  Write(file_count);
   if (entry_bytes > 0) Copy(volume.entries, volume.entries_start, entry_bytes);
-  failed_ = failed_ || std::fwrite(member_head.data(), 1, 16, file_) != 16;
+  Write(member_head);
   if (members.bytes > 0) Copy(members.file, members.start, members.bytes);
 }
 

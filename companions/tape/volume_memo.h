@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions/tape/archive_listing.h"
@@ -95,6 +96,7 @@ class MemoWriter {
   bool Commit();
 
  private:
+  void Write(std::string_view bytes);
   void Copy(std::FILE* from, uint64_t start, uint64_t bytes);
   std::string path_;
   std::string work_path_;

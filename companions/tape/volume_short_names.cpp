@@ -46,26 +46,32 @@ bool ReadVolumeRecord(BlockReader& reader, VolumeRecord& record) {
   return reader.Read(record.name.data(), record.name.size());
 }
 
-// The directories in batches, in the order of their first files.
+// The directories in batches, in the order of their first files; each batch's
+// directories are numbered one after another.
 struct Batches {
   std::vector<uint32_t> of_directory;
-  std::vector<uint64_t> starts;  // where each batch's held records start; one more at the end
+  std::vector<uint64_t> starts;            // where each batch's held records start; one more at the end
+  std::vector<uint32_t> first_directories;  // each batch's first directory; one more at the end
 };
 
 Batches MakeBatches(const Volume& volume) {
   Batches batches;
   batches.of_directory.reserve(volume.directories.size());
   batches.starts.push_back(0);
+  batches.first_directories.push_back(0);
   uint64_t end = 0;
-  for (const VolumeDirectory& directory : volume.directories) {
+  for (uint32_t number = 0; number < volume.directories.size(); ++number) {
+    const VolumeDirectory& directory = volume.directories[number];
     const uint64_t bytes = directory.files * kHeldHead + directory.name_bytes;
     if (end > batches.starts.back() && end - batches.starts.back() + bytes > kBatchBytes) {
       batches.starts.push_back(end);
+      batches.first_directories.push_back(number);
     }
     batches.of_directory.push_back(static_cast<uint32_t>(batches.starts.size() - 1));
     end += bytes;
   }
   batches.starts.push_back(end);
+  batches.first_directories.push_back(volume.directories.size());
   return batches;
 }
 
@@ -89,23 +95,40 @@ bool DealOutNames(const Volume& volume, const Batches& batches, std::FILE* held)
   return writer.Finish();
 }
 
-struct HeldName {
-  uint32_t file;
-  uint32_t directory;
-  std::string_view name;
+// A batch's names grouped by directory, each directory's in archive order, and
+// the number of each name's file beside it.
+struct HeldBatch {
+  std::vector<uint64_t> starts;  // where each directory's names start; one more at the end
+  std::vector<std::string_view> names;
+  std::vector<uint32_t> files;
 };
 
-bool ParseBatch(std::string_view bytes, std::vector<HeldName>& names) {
-  names.clear();
+// Puts each held record in its place among its directory's, as the directories'
+// counts of files tell; false when the records do not match those counts.
+bool ParseBatch(const Volume& volume, uint32_t first, uint32_t end, std::string_view bytes, HeldBatch& batch) {
+  batch.starts.assign(1, 0);
+  for (uint32_t number = first; number < end; ++number) {
+    batch.starts.push_back(batch.starts.back() + volume.directories[number].files);
+  }
+  std::vector<uint64_t> next(batch.starts.begin(), batch.starts.end() - 1);
+  batch.names.resize(batch.starts.back());
+  batch.files.resize(batch.starts.back());
   while (!bytes.empty()) {
     if (bytes.size() < kHeldHead) return false;
     const auto* head = reinterpret_cast<const uint8_t*>(bytes.data());
     const uint64_t length = NumberAt(head + 8, 4);
-    if (bytes.size() - kHeldHead < length) return false;
-    names.push_back({static_cast<uint32_t>(NumberAt(head, 4)), static_cast<uint32_t>(NumberAt(head + 4, 4)),
-                     bytes.substr(kHeldHead, length)});
+    const uint64_t directory = NumberAt(head + 4, 4);
+    if (bytes.size() - kHeldHead < length || directory < first || directory >= end) return false;
+    uint64_t& place = next[directory - first];
+    if (place == batch.starts[directory - first + 1]) return false;
+    batch.names[place] = bytes.substr(kHeldHead, length);
+    batch.files[place] = static_cast<uint32_t>(NumberAt(head, 4));
+    ++place;
     bytes.remove_prefix(kHeldHead + length);
     ++records_read;
+  }
+  for (std::size_t k = 0; k < next.size(); ++k) {
+    if (next[k] != batch.starts[k + 1]) return false;
   }
   return true;
 }
@@ -118,31 +141,25 @@ bool SettleBatches(const Volume& volume, const Batches& batches, std::FILE* held
     stretch_starts.push_back(first * kSlotBytes);
   }
   RegionWriter writer(slots, std::move(stretch_starts));
-  const auto by_directory = [](const HeldName& a, const HeldName& b) { return a.directory < b.directory; };
   std::string bytes;
-  std::vector<HeldName> names;
-  std::vector<std::string_view> directory_names;
+  HeldBatch batch;
   for (std::size_t b = 0; b + 1 < batches.starts.size(); ++b) {
     const uint64_t start = batches.starts[b];
-    if (!ReadAt(held, start, batches.starts[b + 1] - start, bytes) || !ParseBatch(bytes, names)) return false;
-    // A batch of one directory, or of directories whose files are not interleaved, is in order already.
-    if (!std::is_sorted(names.begin(), names.end(), by_directory)) {
-      std::stable_sort(names.begin(), names.end(), by_directory);
+    if (!ReadAt(held, start, batches.starts[b + 1] - start, bytes) ||
+        !ParseBatch(volume, batches.first_directories[b], batches.first_directories[b + 1], bytes, batch)) {
+      return false;
     }
-    for (std::size_t first = 0; first < names.size();) {
-      std::size_t end = first;
-      directory_names.clear();
-      for (; end < names.size() && names[end].directory == names[first].directory; ++end) {
-        directory_names.push_back(names[end].name);
-      }
-      const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(directory_names);
-      for (std::size_t k = first; k < end; ++k) {
+    for (std::size_t d = 0; d + 1 < batch.starts.size(); ++d) {
+      const std::span<const std::string_view> names(batch.names.data() + batch.starts[d],
+                                                    batch.starts[d + 1] - batch.starts[d]);
+      const std::vector<ShortNameSlot> short_names = ShortNameSlotsOfDirectory(names);
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        const uint32_t file = batch.files[batch.starts[d] + k];
         char slot[kSlotBytes];
-        PutNumber(reinterpret_cast<uint8_t*>(slot), names[k].file, 4);
-        std::memcpy(slot + 4, short_names[k - first].data(), sizeof(ShortNameSlot));
-        writer.Append(names[k].file / kStretchFiles, std::string_view(slot, sizeof slot));
+        PutNumber(reinterpret_cast<uint8_t*>(slot), file, 4);
+        std::memcpy(slot + 4, short_names[k].data(), sizeof(ShortNameSlot));
+        writer.Append(file / kStretchFiles, std::string_view(slot, sizeof slot));
       }
-      first = end;
     }
   }
   return writer.Finish();
