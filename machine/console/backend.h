@@ -24,8 +24,6 @@ class ConsoleBackend {
   virtual bool ReportsMouse() const = 0;
   // A descriptor that becomes readable when the display changes size; -1: none.
   virtual int ResizeEventFd() const { return -1; }
-  // Reports of the pointer's moves with no button down: on or off (mouse.h).
-  virtual void ReportMouseMotion(bool /*on*/) {}
   // The display cannot show the screen now (the terminal is too small): keys wait,
   // unread, until it can.
   virtual bool HoldsInput() const { return false; }

@@ -48,11 +48,6 @@ MouseState ReadMouse() {
   return state;
 }
 
-void SetMousePosition(int column, int row) {
-  state.column = std::clamp(column, 1, kScreenColumns);
-  state.row = std::clamp(row, 1, kScreenRows);
-}
-
 std::optional<MousePress> TakeMousePress() {
   PullInput(0);
   if (presses.empty()) return std::nullopt;
@@ -62,7 +57,5 @@ std::optional<MousePress> TakeMousePress() {
 }
 
 void DropMousePresses() { presses.clear(); }
-
-void ReportMouseMotion(bool on) { Backend().ReportMouseMotion(on); }
 
 }  // namespace machine

@@ -31,13 +31,9 @@ struct MousePress {
 // X10 form is understood too. Headless, the mouse is always present.
 bool MousePresent();
 MouseState ReadMouse();
-void SetMousePosition(int column, int row);
 // The oldest button press not yet taken.
 std::optional<MousePress> TakeMousePress();
 // Drops the presses not yet taken, without looking for new input.
 void DropMousePresses();
-// Asks the terminal to report the pointer's moves while no button is down too (mode
-// 1003), or to stop; moves with a button down are always reported. Off at start.
-void ReportMouseMotion(bool on);
 
 }  // namespace machine

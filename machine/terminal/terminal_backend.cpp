@@ -28,8 +28,6 @@ namespace {
 
 constexpr std::string_view kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
 constexpr std::string_view kMouseOff = "\x1B[?1003l\x1B[?1006l\x1B[?1002l\x1B[?1000l";
-constexpr std::string_view kMotionOn = "\x1B[?1003h";
-constexpr std::string_view kMotionOff = "\x1B[?1003l";
 constexpr std::string_view kSmallNotice = "Vaultix: make the window at least 80 x 25 to go on.";
 // Ctrl-L: the whole screen drawn again. No field of either program takes it (their
 // line editors drop control characters), and delivered it would answer "press any
@@ -133,14 +131,6 @@ class TerminalBackend : public ConsoleBackend {
   bool ReportsMouse() const override { return caps_.lists_mouse; }
   int ResizeEventFd() const override { return ResizeSignalFd(); }
 
-  void ReportMouseMotion(bool on) override {
-    if (on == motion_reports_) return;
-    motion_reports_ = on;
-    if (finished_ || !caps_.lists_mouse) return;
-    Write(on ? kMotionOn : kMotionOff);
-    Flush();
-  }
-
   bool HoldsInput() const override { return !finished_ && TooSmall(); }
 
   void Finish(std::string_view report) override {
@@ -200,7 +190,6 @@ class TerminalBackend : public ConsoleBackend {
   std::string ModeBytes() const {
     std::string bytes = std::string(MouseOn()) + caps_.paste_on;
     if (!charset_.utf8) bytes += caps_.enable_alternate;
-    if (motion_reports_ && caps_.lists_mouse) bytes += kMotionOn;
     return bytes;
   }
 
@@ -217,7 +206,6 @@ class TerminalBackend : public ConsoleBackend {
   // The guard has already taken the terminal back (raw modes, the screen and the
   // modes as at start); what changed meanwhile is drawn anew.
   void BackFromStop() {
-    if (motion_reports_ && caps_.lists_mouse) Write(kMotionOn);
     painter_.Invalidate();
     notice_shown_ = false;
   }
@@ -329,7 +317,7 @@ class TerminalBackend : public ConsoleBackend {
   std::string pending_bytes_, output_;
   DecodeContext decoding_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
-  bool notice_shown_ = false, finished_ = false, motion_reports_ = false;
+  bool notice_shown_ = false, finished_ = false;
 };
 
 void Start(int input_fd, int output_fd, const std::string& terminal_type) {
