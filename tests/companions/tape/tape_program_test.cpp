@@ -254,6 +254,32 @@ TEST_F(TapeProgram, SizesTooWideForTheirColumnsShowAsTheLargestThatFits) {
   EXPECT_EQ(Listing("tape", {"search", "*.*", "/s"}), expected);
 }
 
+// Old tars stored a directory as a regular member whose name ends in "/"; the
+// archive library tells them apart by the last of the path's wide characters,
+// which TAPE.EXE gives it itself for ASCII (path_characters.h), the C library for
+// the rest.
+TEST_F(TapeProgram, RegularMembersEndingInASlashAreDirectories) {
+  fs::create_directories(Root() / "tape");
+  archive* writer = archive_write_new();
+  archive_write_set_format_ustar(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, (Root() / "tape/old.tar").c_str()), ARCHIVE_OK);
+  archive_entry* entry = archive_entry_new();
+  for (const char* path : {"old/DIR/", "old/M\xC3\xA4rz/", "old/Caf\xC3\xA9 au lait.txt", "old/\xC3\xA9t\xC3\xA9", "old/FILE.TXT"}) {
+    archive_entry_clear(entry);
+    archive_entry_set_pathname(entry, path);
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_mtime(entry, 1688483220, 0);  // 2023-07-04 15:07 UTC
+    EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << path;
+  }
+  archive_entry_free(entry);
+  archive_write_free(writer);
+  EXPECT_EQ(Listing("tape/old.tar", {"search", "*.*"}),
+            (std::vector<std::string>{"Volume title: old.tar", "CAF~7994.TXT             0  07-04-23   3:07p",
+                                      "_T_~532D                 0  07-04-23   3:07p",
+                                      "FILE.TXT                 0  07-04-23   3:07p"}));
+}
+
 // A xar volume's table of contents is XML, read by the XML library TAPE.EXE carries.
 TEST_F(TapeProgram, ZipCpioSevenZipIsoAndXarVolumes) {
   MakeFile("docs/README.TXT", 2048);
