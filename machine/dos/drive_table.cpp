@@ -184,14 +184,28 @@ Outcome<std::string> HostCurrentDirectory() {
   return detail::HostPathBelow(*drive, drive->directory);
 }
 
-Outcome<int64_t> FreeSpace(char drive_letter) {
+namespace {
+
+Outcome<int64_t> CappedAvailableSpace(const std::string& host_path) {
   constexpr int64_t kLargestReported = 2'147'483'647;
-  DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);
-  if (drive == nullptr) return Error::InvalidDrive;
-  Outcome<uint64_t> space = host::AvailableSpace(drive->root);
+  Outcome<uint64_t> space = host::AvailableSpace(host_path);
   if (!space.ok()) return space.error;
   return space.value > static_cast<uint64_t>(kLargestReported) ? kLargestReported
                                                                : static_cast<int64_t>(space.value);
+}
+
+}  // namespace
+
+Outcome<int64_t> FreeSpace(char drive_letter) {
+  DriveState* drive = detail::FindDrive(drive_letter == 0 ? CurrentDrive() : drive_letter);
+  if (drive == nullptr) return Error::InvalidDrive;
+  return CappedAvailableSpace(drive->root);
+}
+
+Outcome<int64_t> FreeSpaceInCurrentDirectory() {
+  const Outcome<std::string> directory = HostCurrentDirectory();
+  if (!directory.ok()) return directory.error;
+  return CappedAvailableSpace(directory.value);
 }
 
 }  // namespace machine::dos

@@ -99,6 +99,9 @@ std::optional<bool> SameEntry(std::string_view a, std::string_view b);
 // other entry. PathNotFound when the directory is not there.
 Outcome<bool> NamesDirectoryThroughContestedName(std::string_view dos_path);
 Outcome<int64_t> FreeSpace(char drive);                   // capped at 2,147,483,647
+// The same of the disk that holds the current directory, which on the host may be
+// another than its drive's root (a small disk mounted inside the drive).
+Outcome<int64_t> FreeSpaceInCurrentDirectory();
 
 // Directory search (INT 21h 4Eh/4Fh). The search state is the value itself.
 struct FindData {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 #include "machine/dos/files.h"
@@ -101,6 +102,25 @@ TEST_F(Directories, FreeSpaceIsCappedAtTwoGigabytes) {
     EXPECT_NEAR(static_cast<double>(free_space.value), static_cast<double>(available), 1e6);
   }
   EXPECT_EQ(FreeSpace('Q').error, Error::InvalidDrive);
+}
+
+// A 64 KB disk mounted in a directory of the drive: the drive's free space is its
+// root's, the current directory's is the small disk's.
+TEST_F(Directories, FreeSpaceInCurrentDirectoryIsOfTheDiskThatHoldsIt) {
+  MakeDirectories("Small");
+  if (mount("tmpfs", Host("Small").c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{Host("Small")};
+  std::filesystem::create_directories(Host("Small/Sub"));
+  ASSERT_EQ(ChangeDirectory("SMALL\\SUB"), Error::None);
+  const Outcome<int64_t> here = FreeSpaceInCurrentDirectory();
+  ASSERT_TRUE(here.ok());
+  EXPECT_GT(here.value, 0);
+  EXPECT_LE(here.value, 64 * 1024);
+  EXPECT_GT(FreeSpace('D').value, 64 * 1024);
+  ASSERT_EQ(ChangeDirectory("\\"), Error::None);
 }
 
 }  // namespace
