@@ -104,6 +104,10 @@ bool IndexWork::Start(const std::string& live_host_path, const std::string& work
   if (copied == CopyOutcome::kFailed) return Fail();
   if (copied == CopyOutcome::kNothingToCopy && !CreateSchema(database)) return Fail();
   if (!database.Execute(kTextMerging) || !database.Execute("BEGIN")) return Fail();
+  // The members copied are in the text index already.
+  Statement last(database, "SELECT coalesce(max(id), 0) FROM member");
+  if (last.Next() != Statement::Step::kRow) return Fail();
+  last_member_ = text_through_ = last.Integer(0);
   work_->add_member = std::make_unique<Statement>(database, std::string(kAddMembers) + RowsOfParameters(1));
   work_->add_members =
       std::make_unique<Statement>(database, std::string(kAddMembers) + RowsOfParameters(kMembersAStatement));
@@ -156,8 +160,9 @@ bool IndexWork::AddPending() {
     if (!whole && !one.Run()) return Fail();
   }
   if (whole && !many.Run()) return Fail();
+  if (!pending.empty()) last_member_ = sqlite3_last_insert_rowid(work_->database.handle());
   pending.clear();
-  return true;
+  return last_member_ - text_through_ < static_cast<int64_t>(kMembersATextChunk) || IndexNewText();
 }
 
 // A volume's members leave the text index with the texts they were indexed by, as
@@ -175,22 +180,19 @@ bool IndexWork::RemoveVolume(int64_t volume) {
   return forget.Run() && drop_members.Run() && drop_volume.Run() ? true : Fail();
 }
 
-// A volume whose members never entered the text index.
-bool IndexWork::DropUnindexedVolume(int64_t volume) {
-  Statement drop_members(work_->database, "DELETE FROM member WHERE volume = ?1");
-  Statement drop_volume(work_->database, "DELETE FROM volume WHERE id = ?1");
-  drop_members.Bind(1, volume);
-  drop_volume.Bind(1, volume);
-  return drop_members.Run() && drop_volume.Run() ? true : Fail();
-}
-
-// The volume's members enter the text index together, once the volume is read.
-bool IndexWork::IndexVolumeText(int64_t volume) {
+// The members added since the last time enter the text index together: one
+// statement a chunk, as the text index writes what one statement gave it as a
+// segment of its own. Member ids only grow: a volume replaced is always older than
+// the one that replaces it.
+bool IndexWork::IndexNewText() {
+  if (last_member_ <= text_through_) return true;
   Statement index(work_->database,
                   "INSERT INTO member_text (rowid, text) SELECT id, vaultix_search_text(path) FROM member "
-                  "WHERE volume = ?1");
-  index.Bind(1, volume);
-  return index.Run() ? true : Fail();
+                  "WHERE id > ?1");
+  index.Bind(1, text_through_);
+  if (!index.Run()) return Fail();
+  text_through_ = last_member_;
+  return true;
 }
 
 // A hard link is the file it names: it gets the size of the file of that path on
@@ -218,7 +220,7 @@ bool IndexWork::EndVolume(const handover::VolumeEnd& end, int64_t logged) {
   name.Bind(2, static_cast<int64_t>(end.number));
   name.Bind(3, logged);
   name.Bind(4, open_volume_);
-  if (!name.Run() || !SettleHardLinks(open_volume_) || !IndexVolumeText(open_volume_)) return Fail();
+  if (!name.Run() || !SettleHardLinks(open_volume_) || !IndexNewText()) return Fail();
   open_volume_ = 0;
   ++volumes_ended_;
   return true;
@@ -226,7 +228,8 @@ bool IndexWork::EndVolume(const handover::VolumeEnd& end, int64_t logged) {
 
 bool IndexWork::Finish() {
   work_->pending.clear();
-  if (open_volume_ != 0 && !DropUnindexedVolume(open_volume_)) return false;
+  // An unended volume's members leave again, those in the text index through it.
+  if (open_volume_ != 0 && !(IndexNewText() && RemoveVolume(open_volume_))) return false;
   open_volume_ = 0;
   work_->add_member.reset();
   work_->add_members.reset();

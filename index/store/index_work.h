@@ -18,6 +18,9 @@ struct WorkStatements;
 
 // Members are added this many a statement.
 inline constexpr std::size_t kMembersAStatement = 64;
+// Members enter the text index this many at a time while the tape is read, so that
+// little of it is left to do once the last volume ends.
+inline constexpr uint64_t kMembersATextChunk = 8192;
 
 class IndexWork {
  public:
@@ -45,14 +48,15 @@ class IndexWork {
   bool OpenVolume();
   bool AddPending();
   bool RemoveVolume(int64_t volume);
-  bool DropUnindexedVolume(int64_t volume);
-  bool IndexVolumeText(int64_t volume);
+  bool IndexNewText();
   bool SettleHardLinks(int64_t volume);
 
   std::unique_ptr<WorkStatements> work_;
   std::string error_;
   int64_t open_volume_ = 0;  // 0: none
   uint64_t hard_links_ = 0;  // of the open volume
+  int64_t last_member_ = 0;   // the id of the member added last
+  int64_t text_through_ = 0;  // members up to this id are in the text index
   uint32_t volumes_ended_ = 0;
 };
 

@@ -72,9 +72,13 @@ double RowsOfTrigram(Database& database, const std::string& trigram, int64_t las
   return count.Next() == Statement::Step::kRow ? static_cast<double>(count.Integer(0)) : 0;
 }
 
-// The few trigrams of the patterns that the fewest rows hold: asking for one held
-// by many more rows than the rarest only adds the reading of their entries, and the
-// patterns decide in the end anyway. Nothing when a trigram is held by no row.
+// The trigrams of the patterns worth asking the text index for, the rarest first.
+// Each candidate row costs a page of the member table to read; a trigram's entries
+// take about a page each kEntriesAPage rows. A further trigram is asked for while
+// the candidates it rules out outnumber the pages of its entries; the patterns
+// decide in the end anyway. Nothing when a trigram is held by no row.
+constexpr double kEntriesAPage = 2000;
+
 std::optional<std::vector<std::string>> RarestTrigrams(Database& database, const std::vector<Pattern>& patterns) {
   std::vector<std::string> trigrams = RequiredTrigrams(patterns);
   if (trigrams.empty()) return trigrams;
@@ -88,8 +92,13 @@ std::optional<std::vector<std::string>> RarestTrigrams(Database& database, const
   }
   std::sort(counted.begin(), counted.end());
   std::vector<std::string> rarest;
+  double candidates = counted.front().first;
   for (const auto& [rows, trigram] : counted) {
-    if (rarest.size() == kTrigramsAsked || rows > 8 * counted.front().first) break;
+    const double share = std::min(rows / static_cast<double>(last_row), 1.0);
+    if (!rarest.empty() && (rarest.size() == kTrigramsAsked || candidates * (1 - share) <= rows / kEntriesAPage)) {
+      break;
+    }
+    if (!rarest.empty()) candidates *= share;
     rarest.push_back(trigram);
   }
   return rarest;
@@ -102,7 +111,9 @@ bool PathIndexReader::Open(const std::string& host_path, std::string& error) {
     error = database_.LastError();
     return false;
   }
-  return IsPathIndex(database_, error);
+  // Pages read straight from the file's mapping, not copied a call each: a search
+  // reads a page or two of each candidate member's.
+  return database_.Execute("PRAGMA mmap_size = 1073741824") && IsPathIndex(database_, error);
 }
 
 bool PathIndexReader::Find(const std::vector<Pattern>& patterns, const Filters& filters, const MemberVisitor& visit,

@@ -23,7 +23,7 @@ constexpr std::string_view kTables = R"(
     mtime  INTEGER,
     target BLOB
   );
-  CREATE VIRTUAL TABLE member_text USING fts5(text, content='', detail=none, tokenize='trigram case_sensitive 0');
+  CREATE VIRTUAL TABLE member_text USING fts5(text, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 0');
   PRAGMA application_id = 1448628297;
   PRAGMA user_version = 1;
 )";

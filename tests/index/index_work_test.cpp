@@ -77,7 +77,9 @@ class IndexWorkTest : public ::testing::Test {
   }
   int64_t TextMatches(std::string_view query) {
     Database database;
-    EXPECT_TRUE(database.OpenReadOnly(Live()));
+    EXPECT_TRUE(database.OpenOrCreate(Live()));
+    EXPECT_TRUE(database.Execute("INSERT INTO member_text (member_text, rank) VALUES ('integrity-check', 0)"))
+        << database.LastError();
     Statement count(database, "SELECT count(*) FROM member_text WHERE member_text MATCH ?1");
     count.Bind(1, query);
     EXPECT_EQ(count.Next(), Statement::Step::kRow);
@@ -114,6 +116,32 @@ TEST_F(IndexWorkTest, MembersOfAVolumeThatNeverEndedAreNotTaken) {
   EXPECT_EQ(volumes_read_, 1u);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Monday|./a/kept|f|1"});
   EXPECT_EQ(TextMatches("\"hal\""), 0);
+}
+
+// Members enter the text index a chunk at a time while a volume is read: a volume
+// replaced, or one that never ended, leaves the text index whole however many chunks
+// of it went in.
+TEST_F(IndexWorkTest, VolumesOfManyTextChunksAreReplacedAndDroppedWhole) {
+  const auto files = [](std::string_view directory, std::size_t count) {
+    std::vector<Member> members;
+    for (std::size_t i = 0; i < count; ++i) {
+      members.push_back(File("./" + std::string(directory) + "/f" + std::to_string(i), 1));
+    }
+    return members;
+  };
+  const std::size_t many = 2 * kMembersATextChunk + 5;
+  Log(Bytes({{"Monday", 1, files("old", many)}, {"Tuesday", 2, files("tue", 3)}}));
+  Log(Bytes({{"Monday", 1, files("new", many + 1)}}, files("half", many)));
+  EXPECT_EQ(volumes_read_, 1u);
+  const std::vector<std::string> rows = Rows();
+  EXPECT_EQ(rows.size(), many + 1 + 3);
+  EXPECT_EQ(TextMatches("\"old\""), 0);
+  EXPECT_EQ(TextMatches("\"hal\""), 0);
+  EXPECT_EQ(TextMatches("\"new\""), static_cast<int64_t>(many + 1));
+  EXPECT_EQ(TextMatches("\"tue\""), 3);
+  EXPECT_EQ(TextMatches("\"/f1\""), std::count_if(rows.begin(), rows.end(), [](const std::string& row) {
+              return row.find("/f1") != std::string::npos;
+            }));
 }
 
 TEST_F(IndexWorkTest, AFileThatIsNoPathIndexIsReplacedByANewOne) {
