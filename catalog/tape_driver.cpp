@@ -1,5 +1,7 @@
 #include "catalog/tape_driver.h"
 
+#include <algorithm>
+
 #include "catalog/current_catalog.h"
 #include "catalog/listing.h"
 #include "catalog/listing_file.h"
@@ -23,6 +25,20 @@ constexpr uint16_t kBufferHead = 0x1A;
 constexpr uint16_t kBufferTail = 0x1C;
 constexpr uint16_t kBufferStart = 0x1E;
 
+constexpr uint32_t kLineEndBytes = 2;  // CR LF
+// Less room than a block of the disk: a write that found it full left it so.
+constexpr int64_t kFullDiskRoom = 4096;
+
+// The volumes' listing grows in TAPEDIR.TXT to the whole-tape search's size while
+// that search's file is cut to each volume's listing in turn: beside what the disk
+// holds now it needs the largest volume's listing. A whole-tape search that the
+// disk cut short, a title or more of it included, left the disk full.
+bool DiskHoldsVolumeListings(const VolumeCount& volumes) {
+  const machine::dos::Outcome<int64_t> free_space = machine::dos::FreeSpaceInCurrentDirectory();
+  return !free_space.ok() ||
+         free_space.value >= std::max<int64_t>(volumes.largest_volume_bytes, kFullDiskRoom);
+}
+
 }  // namespace
 
 void QueueOneEnter() {
@@ -37,11 +53,17 @@ VolumeCount CountVolumeTitles(std::string_view path) {
   ListingFile output;
   if (output.Open(path) != machine::dos::Error::None) return result;
   result.opened = true;
+  uint32_t volume_bytes = 0;
   while (!output.AtEnd()) {
     const std::optional<std::string> line = ReadListingLine(output);
-    if (!line || !IsTitleLine(*line)) continue;
-    ++result.count;
-    result.title_lines.push_back(*line);
+    if (!line) continue;
+    if (IsTitleLine(*line)) {
+      ++result.count;
+      result.title_lines.push_back(*line);
+      volume_bytes = 0;
+    }
+    volume_bytes += static_cast<uint32_t>(line->size()) + kLineEndBytes;
+    if (result.count > 0) result.largest_volume_bytes = std::max(result.largest_volume_bytes, volume_bytes);
   }
   output.Close();
   return result;
@@ -76,6 +98,12 @@ CaptureEnd CaptureTapeListing() {
     // the message waits for a key of the user's.
     machine::PokeBiosData(kBufferHead, machine::PeekBiosData(kBufferTail));
     ShowError("Error - No tape found!");
+    return CaptureEnd::kStopPass;
+  }
+  // Notes of a search cut short would tell only part of the tape.
+  if (!DiskHoldsVolumeListings(volumes)) {
+    machine::dos::IgnoreError(machine::dos::Delete(kSearchOutput));
+    ShowError("Error - Not enough disk space for the tape's listing!");
     return CaptureEnd::kStopPass;
   }
   // The tape program's notes say which volumes were damaged or skipped, or why none

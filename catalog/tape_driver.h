@@ -39,6 +39,7 @@ struct VolumeCount {
   bool opened = false;
   uint16_t count = 0;
   std::vector<std::string> title_lines;  // in the file's order
+  uint32_t largest_volume_bytes = 0;     // of the lines from one title line to the next
 };
 VolumeCount CountVolumeTitles(std::string_view path);
 

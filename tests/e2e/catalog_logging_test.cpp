@@ -156,10 +156,12 @@ TEST_F(CatalogLoggingInTerminal, ACatalogThatCannotBeOpenedIsReportedBeforeTheTa
   EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.DTA"), catalog);
 }
 
-// The disk fills while the listing grows: the CMS directory is a 64 KB tmpfs, which
-// holds the whole-tape search (about 34 KB) and the second volume's listing alone,
-// but not TAPEDIR.TXT growing by that listing beside it. Nothing of the tape may be
-// logged as if it were all.
+// The disk fills while the listing is written: the CMS directory is a small tmpfs
+// that holds the whole-tape search (about 34 KB), its members (TAPEDIR.MEM) and a
+// catalog of one record, but not TAPEDIR.TXT growing by the second volume's listing
+// beside it (96 KB), or not even the whole-tape search (48 KB), which the disk cut
+// short. Either way the user reads that the disk is full, not that the tape is
+// damaged, and the catalog stays as it was.
 TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogged) {
   const auto files = [](int count) {
     std::vector<std::pair<std::string, std::size_t>> names;
@@ -169,27 +171,33 @@ TEST_F(CatalogLoggingInTerminal, AListingCutShortByAFullDiskIsReportedAndNotLogg
   fs::remove_all(directory_ / "tape");
   MakeVolume(1, "Small", files(40));
   MakeVolume(2, "Large", files(700));
+  const std::string catalog = Record("OLD.TXT ", 3, 0);
+  const std::string titles = Title("Old tape");
   const fs::path cms = directory_ / "cms";
-  fs::remove_all(cms);
-  fs::create_directories(cms);
-  // Room for the whole-tape search, its memo and its members (TAPEDIR.MEM), not for
-  // the volumes' listing as well.
-  if (mount("tmpfs", cms.c_str(), "tmpfs", 0, "size=96k") != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  struct Unmount {  // also when an assertion ends the test early
-    const fs::path& at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{cms};
-  fs::create_directories(cms / "DATA");
-  {
-    test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
-    ASSERT_TRUE(session.WaitFor("Error - Not every volume could be listed!", 60000)) << session.Screen();
-    session.SendKeys("Enter");
-    ASSERT_TRUE(session.WaitFor("[exit 1]", 20000)) << session.Screen();
+  for (const char* size : {"size=96k", "size=48k"}) {
+    SCOPED_TRACE(size);
+    fs::remove_all(cms);
+    fs::create_directories(cms);
+    if (mount("tmpfs", cms.c_str(), "tmpfs", 0, size) != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    struct Unmount {  // also when an assertion ends the test early
+      const fs::path& at;
+      ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{cms};
+    fs::create_directories(cms / "DATA");
+    std::ofstream(cms / "DATA" / "CAT.DTA", std::ios::binary) << catalog;
+    std::ofstream(cms / "DATA" / "CAT.IND", std::ios::binary) << titles;
+    {
+      test_support::TmuxSession session(directory_.string(), TapeSetting() + Program() + " CAT");
+      ASSERT_TRUE(session.WaitFor("Error - Not enough disk space for the tape's listing!", 60000)) << session.Screen();
+      EXPECT_EQ(session.Screen().find("damaged"), std::string::npos) << session.Screen();
+      session.SendKeys("Enter");
+      ASSERT_TRUE(session.WaitFor("[exit 1]", 20000)) << session.Screen();
+    }
+    EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.DTA"), catalog);
+    EXPECT_EQ(ReadBytes(cms / "DATA" / "CAT.IND"), titles);
+    EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
+    EXPECT_FALSE(fs::exists(cms / "TAPETMP.111"));
   }
-  EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.DTA") && fs::file_size(cms / "DATA" / "CAT.DTA") > 0);
-  EXPECT_FALSE(fs::exists(cms / "DATA" / "CAT.IND"));
-  EXPECT_FALSE(fs::exists(cms / "TAPEDIR.TXT"));
-  EXPECT_FALSE(fs::exists(cms / "TAPETMP.111"));
 }
 
 // Sparse members of 3 GB and 5 GB, a small file between them in the tape's order:
