@@ -233,9 +233,14 @@ bool IndexWork::Finish() {
   open_volume_ = 0;
   work_->add_member.reset();
   work_->add_members.reset();
-  // The text index's segments merged into one: a search then looks each trigram up
-  // once instead of once a segment.
-  if (!work_->database.Execute("INSERT INTO member_text (member_text) VALUES ('optimize')") ||
+  // Many segments of the text index are merged into one: a search then looks each
+  // trigram up once instead of once a segment. A few cost a search little, and far
+  // less than the merge, which writes the whole text index anew, costs the pass.
+  Statement segments(work_->database, "SELECT count(DISTINCT segid) FROM member_text_idx");
+  if (segments.Next() != Statement::Step::kRow) return Fail();
+  const bool merge = segments.Integer(0) > kMostTextSegments;
+  segments.Reset();
+  if ((merge && !work_->database.Execute("INSERT INTO member_text (member_text) VALUES ('optimize')")) ||
       !work_->database.Execute("COMMIT")) {
     return Fail();
   }

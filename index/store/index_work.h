@@ -21,6 +21,8 @@ inline constexpr std::size_t kMembersAStatement = 64;
 // Members enter the text index this many at a time while the tape is read, so that
 // little of it is left to do once the last volume ends.
 inline constexpr uint64_t kMembersATextChunk = 8192;
+// A pass that leaves the text index in more segments than this merges them into one.
+inline constexpr int64_t kMostTextSegments = 16;
 
 class IndexWork {
  public:

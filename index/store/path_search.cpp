@@ -61,15 +61,18 @@ bool VisitRows(Statement& rows, const std::vector<Pattern>& patterns, const Memb
 constexpr int64_t kSample = 256;
 constexpr std::size_t kTrigramsAsked = 3;
 
-double RowsOfTrigram(Database& database, const std::string& trigram, int64_t last_row) {
-  Statement sample(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 LIMIT 1 OFFSET 255");
+// One statement serves every trigram of a search: the first kSample rows of each.
+double RowsOfTrigram(Statement& sample, const std::string& trigram, int64_t last_row) {
   sample.Bind(1, TrigramQuery({trigram}));
-  if (sample.Next() == Statement::Step::kRow) {
-    return static_cast<double>(kSample) * static_cast<double>(last_row) / static_cast<double>(sample.Integer(0));
+  int64_t rows = 0;
+  int64_t last_rowid = 0;
+  while (rows < kSample && sample.Next() == Statement::Step::kRow) {
+    ++rows;
+    last_rowid = sample.Integer(0);
   }
-  Statement count(database, "SELECT count(*) FROM member_text WHERE member_text MATCH ?1");
-  count.Bind(1, TrigramQuery({trigram}));
-  return count.Next() == Statement::Step::kRow ? static_cast<double>(count.Integer(0)) : 0;
+  sample.Reset();
+  if (rows < kSample) return static_cast<double>(rows);
+  return static_cast<double>(kSample) * static_cast<double>(last_row) / static_cast<double>(last_rowid);
 }
 
 // The trigrams of the patterns worth asking the text index for, the rarest first.
@@ -84,9 +87,10 @@ std::optional<std::vector<std::string>> RarestTrigrams(Database& database, const
   if (trigrams.empty()) return trigrams;
   Statement last(database, "SELECT max(id) FROM member");
   const int64_t last_row = last.Next() == Statement::Step::kRow ? std::max<int64_t>(last.Integer(0), 1) : 1;
+  Statement sample(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 LIMIT 256");
   std::vector<std::pair<double, std::string>> counted;
   for (std::string& trigram : trigrams) {
-    const double rows = RowsOfTrigram(database, trigram, last_row);
+    const double rows = RowsOfTrigram(sample, trigram, last_row);
     if (rows == 0) return std::nullopt;
     counted.emplace_back(rows, std::move(trigram));
   }
