@@ -71,6 +71,7 @@ void CommitCatalogChange(std::string_view data_name) {
 }
 
 void SettleCatalog(std::string_view data_name) {
+  StopPathIndexBuild();
   const std::string mark = CommitMarkPath(data_name);
   if (Exists(mark)) {
     MoveWorkFilesIn(data_name);

@@ -31,7 +31,8 @@ void ReplaceDataFile(std::string_view data_name);
 // as one change. Each is put on the disk first.
 void CommitCatalogChange(std::string_view data_name);
 
-// Finishes or undoes what a writer that was ended left, as the commit mark says.
+// Finishes or undoes what a writer that was ended left, as the commit mark says;
+// this program's own pass first stops writing the path index's work copy.
 // For the holder of the catalog's lock only.
 void SettleCatalog(std::string_view data_name);
 

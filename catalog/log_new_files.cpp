@@ -156,6 +156,9 @@ bool LogNewFiles() {
   platform::SetTextColour(0x00);
   platform::ClearScreen();
   platform::MoveCursor(22, 10);
+  // From the path index's work copy on, made while the tape is read, however the
+  // pass ends, no work file of it stays.
+  const CatalogChange change(CurrentDataName);
   if (CaptureTapeListing() == CaptureEnd::kStopPass) return false;
 
   SetCatalogShareMode();
@@ -164,8 +167,6 @@ bool LogNewFiles() {
     ShowError("Error - Tape Backup program not found!");
     return false;
   }
-  // From the work copy on, however the pass ends, no work file of it stays.
-  const CatalogChange change(CurrentDataName);
   const std::optional<uint32_t> logged = ConvertIntoWorkCopy(listing);
   if (!logged) {
     RefuseTooManyVolumes();

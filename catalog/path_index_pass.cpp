@@ -43,10 +43,7 @@ bool MakeMembersFile() {
 }
 
 void StopEarlierBuild(PathIndexBuild& build) {
-  if (build.worker.joinable()) {
-    build.worker.request_stop();
-    build.worker.join();
-  }
+  StopPathIndexBuild();
   build.started = false;
   build.error.clear();
   build.members_complete = false;
@@ -93,6 +90,16 @@ void MembersHandedOver(uint32_t volumes) {
   dos::SetEnvironment(index_handover::kMembersVariable, "");
   Build().volumes_listed = volumes;
   Build().members_complete = true;
+}
+
+void StopPathIndexBuild() {
+  PathIndexBuild& build = Build();
+  if (!build.worker.joinable()) return;
+  build.members_complete = true;
+  build.worker.request_stop();
+  build.worker.join();
+  dos::SetEnvironment(index_handover::kMembersVariable, "");
+  dos::IgnoreError(dos::Delete(kMembersFile));
 }
 
 std::optional<std::string> FinishPathIndex() {

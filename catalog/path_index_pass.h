@@ -24,6 +24,10 @@ void StartHandingMembersOver(std::string_view data_name);
 // After it, which listed volumes volumes: the tape program's runs hand nothing over
 // any more, and the work copy takes the rest of TAPEDIR.MEM.
 void MembersHandedOver(uint32_t volumes);
+// Before the work copy is settled or the program ends: the thread that writes it is
+// stopped and waited for, so that nothing writes or makes the work copy afterwards,
+// and TAPEDIR.MEM is deleted. Nothing when no thread runs.
+void StopPathIndexBuild();
 // Before the exchange: waits for the work copy and deletes TAPEDIR.MEM; the message
 // to show when the work copy could not be made or lacks a volume the search listed
 // (TAPEDIR.MEM could not be written whole), or nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/catalog_change.h"
 #include "catalog/current_catalog.h"
 #include "catalog/listing.h"
 #include "catalog/listing_file.h"
@@ -82,7 +83,9 @@ bool RemoveEarlierListings() {
 void SwapRunBatch(std::string_view swap_file, std::string_view command, uint16_t kilobytes) {
   platform::SwapAndRun(swap_file, command, kilobytes);
   // A command-line pass ended so has logged nothing, and says so by its exit code.
-  if (platform::SwapFinish() == 0) machine::EndProgram(HasCommandLineParameter() ? 1 : 0);
+  if (platform::SwapFinish() != 0) return;
+  SettleWorkUnderWay();
+  machine::EndProgram(HasCommandLineParameter() ? 1 : 0);
 }
 
 CaptureEnd CaptureTapeListing() {

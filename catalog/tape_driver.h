@@ -44,7 +44,7 @@ struct VolumeCount {
 VolumeCount CountVolumeTitles(std::string_view path);
 
 // Runs the batch file through the swap-and-run service; ends the program when the
-// run was ended through the hot key.
+// run was ended through the hot key, the work under way settled first.
 void SwapRunBatch(std::string_view swap_file, std::string_view command,
                   uint16_t kilobytes = platform::kWholeMemory);
 

@@ -40,13 +40,14 @@ inline RunSeen RunCommand(void (*command)()) {
 
 inline void LogNewFilesCommand() { LogNewFiles(); }
 
-// The entries of DATA but the catalog's own two files and its lock file, which a
-// failed removal may leave: it holds nothing, and the next writer takes it over.
+// The entries of DATA but the catalog's own two files, its path index and its lock
+// file, which a failed removal may leave: it holds nothing, and the next writer
+// takes it over.
 inline std::set<std::string> StrayFilesOfData(const fs::path& data) {
   std::set<std::string> stray;
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
-    if (name != "CAT.DTA" && name != "CAT.IND" && name != "CAT.LCK") stray.insert(name);
+    if (name != "CAT.DTA" && name != "CAT.IND" && name != "CAT.LCK" && name != "CAT.DB") stray.insert(name);
   }
   return stray;
 }

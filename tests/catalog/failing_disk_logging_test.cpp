@@ -2,14 +2,15 @@
 // broken one, a refused one), the program's own and then its command interpreter's:
 // the catalog is left as it was or as the whole pass makes it, no work file of the
 // change stays in DATA, a run that met the failure tells the user, and the next pass
-// gives one clean logging.
+// gives one clean logging. The path index, built on a thread of its own beside the
+// pass, is left as it was or as the whole pass makes it, with the catalog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "catalog/current_catalog.h"
-#include "machine/dos/environment.h"
 #include "tests/catalog/failing_disk.h"
 #include "tests/catalog/logging_fixture.h"
 #include "tests/support/failing_host_calls.h"
@@ -17,7 +18,8 @@
 namespace catalog {
 namespace {
 
-using fixture::CatalogFiles;
+namespace fs = std::filesystem;
+using fixture::CatalogState;
 using fixture::Ending;
 using fixture::ExpectFailureTold;
 using fixture::LogNewFilesCommand;
@@ -25,24 +27,15 @@ using fixture::RunCommand;
 using fixture::RunSeen;
 using fixture::StrayFilesOfData;
 
-// The catalog's data and index only: the path index, a database beside them with
-// work files of its own, is left out of these passes.
 class FailingDiskLogging : public fixture::LoggingFixture, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    LoggingFixture::SetUp();
-    machine::dos::SetEnvironment("VAULTIX_PATH_INDEX", "off");
-  }
-  void TearDown() override {
-    machine::dos::SetEnvironment("VAULTIX_PATH_INDEX", "");
-    LoggingFixture::TearDown();
-  }
-
-  // The catalog one whole pass makes, then the catalog before it again.
-  CatalogFiles CleanLogging() {
+  // The catalog and path index one whole pass makes, then the catalog before it
+  // again, without a path index.
+  CatalogState CleanLogging() {
     EXPECT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone);
-    const CatalogFiles clean = Now();
-    EXPECT_NE(clean, before_);
+    const CatalogState clean = State();
+    EXPECT_NE(clean.files, before_);
+    EXPECT_FALSE(clean.members.empty());
     Prepare();
     return clean;
   }
@@ -52,28 +45,31 @@ class FailingDiskLogging : public fixture::LoggingFixture, public ::testing::Wit
   }
 
   // Each row: the catalog as before or as after, no work file of the change left in
-  // DATA, a failure told unless the whole change was made, and what a failure left
+  // DATA nor the members handed over, a failure told unless the whole change was made, and what a failure left
   // does not spoil the next pass.
-  void CheckRow(int n, bool failed, const RunSeen& seen, const CatalogFiles& clean, int& before_seen) {
-    const CatalogFiles now = Now();
-    EXPECT_TRUE(now == before_ || now == clean) << "call " << n << " (" << seen.text << ")";
+  void CheckRow(int n, bool failed, const RunSeen& seen, const CatalogState& clean, int& before_seen) {
+    const CatalogState before{before_, {}};
+    const CatalogState now = State();
+    EXPECT_TRUE(now == before || now == clean) << "call " << n << " (" << seen.text << ")";
     const std::set<std::string> stray = StrayFilesOfData(sandbox_.Host("DATA"));
     EXPECT_TRUE(stray.empty()) << "call " << n << " left " << *stray.begin();
+    // Only its own deletion failing, in a pass that went on, leaves it.
+    if (seen.ending != Ending::kDone) EXPECT_FALSE(fs::exists(sandbox_.Host("TAPEDIR.MEM"))) << "call " << n;
     if (!failed) {
       EXPECT_EQ(seen.ending, Ending::kDone) << seen.text;
       EXPECT_TRUE(now == clean);
       return;
     }
     ExpectFailureTold(seen, now == clean, n);
-    if (now != before_) return;
+    if (now != before) return;
     ++before_seen;
     EXPECT_EQ(RunCommand(LogNewFilesCommand).ending, Ending::kDone) << "pass after call " << n;
-    EXPECT_TRUE(Now() == clean) << "logged again after call " << n;
+    EXPECT_TRUE(State() == clean) << "logged again after call " << n;
   }
 };
 
 TEST_P(FailingDiskLogging, LeavesTheCatalogBeforeOrAfterAndSaysSo) {
-  const CatalogFiles clean = CleanLogging();
+  const CatalogState clean = CleanLogging();
   int before_seen = 0;
   const int calls = test_support::EveryHostCallFailing(
       GetParam(), [this] { Prepare(); }, [] { return RunCommand(LogNewFilesCommand); },
@@ -86,7 +82,7 @@ TEST_P(FailingDiskLogging, LeavesTheCatalogBeforeOrAfterAndSaysSo) {
 // tape program's batch file, gathers each volume's listing into TAPEDIR.TXT and
 // deletes the listing.
 TEST_P(FailingDiskLogging, TheInterpretersFailuresLeaveTheCatalogBeforeOrAfterAndSaySo) {
-  const CatalogFiles clean = CleanLogging();
+  const CatalogState clean = CleanLogging();
   int before_seen = 0;
   const int calls = test_support::EveryChildHostCallFailing(
       GetParam(), [this] { Prepare(); }, [] { return RunCommand(LogNewFilesCommand); },

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
+#include "index/store/database.h"
 #include "machine/console/headless.h"
 #include "machine/console/session.h"
 #include "machine/dos/host_fs.h"
@@ -31,6 +33,13 @@ struct CatalogFiles {
   std::string data;
   std::string index;
   bool operator==(const CatalogFiles&) const = default;
+};
+
+// The catalog's two files and its path index as rows "title|path|type|size".
+struct CatalogState {
+  CatalogFiles files;
+  std::vector<std::string> members;
+  bool operator==(const CatalogState&) const = default;
 };
 
 class LoggingFixture : public ::testing::Test {
@@ -74,6 +83,23 @@ class LoggingFixture : public ::testing::Test {
   }
 
   CatalogFiles Now() const { return {sandbox_.ReadFile("DATA/CAT.DTA"), sandbox_.ReadFile("DATA/CAT.IND")}; }
+  // The path index's members, sorted; none without a path index.
+  std::vector<std::string> Members() const {
+    std::vector<std::string> rows;
+    const std::string path = sandbox_.Host("DATA/CAT.DB").string();
+    if (!fs::exists(path)) return rows;
+    index_store::Database database;
+    EXPECT_TRUE(database.OpenReadOnly(path));
+    index_store::Statement all(database,
+                               "SELECT v.title, m.path, m.type, m.size FROM member m JOIN volume v ON v.id = m.volume");
+    while (all.Next() == index_store::Statement::Step::kRow) {
+      rows.push_back(std::string(all.Bytes(0)) + "|" + std::string(all.Bytes(1)) + "|" + std::string(all.Bytes(2)) +
+                     "|" + std::to_string(all.Integer(3)));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  CatalogState State() const { return {Now(), Members()}; }
   // The catalog as given and nothing else in DATA.
   void Restore(const CatalogFiles& files) const {
     fs::remove_all(sandbox_.Host("DATA"));

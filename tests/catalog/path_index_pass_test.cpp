@@ -13,40 +13,15 @@
 #include <vector>
 
 #include "catalog/catalog_lock.h"
-#include "index/store/database.h"
 #include "tests/catalog/logging_fixture.h"
 
 namespace catalog {
 namespace {
 
-using fixture::CatalogFiles;
-
-// The catalog's two files and its path index as rows "title|path|type|size".
-struct CatalogState {
-  CatalogFiles files;
-  std::vector<std::string> members;
-  bool operator==(const CatalogState&) const = default;
-};
+using fixture::CatalogState;
 
 class PathIndexPass : public fixture::LoggingFixture {
  protected:
-  std::vector<std::string> Members() const {
-    std::vector<std::string> rows;
-    const std::string path = sandbox_.Host("DATA/CAT.DB").string();
-    if (!std::filesystem::exists(path)) return rows;
-    index_store::Database database;
-    EXPECT_TRUE(database.OpenReadOnly(path));
-    index_store::Statement all(database,
-                               "SELECT v.title, m.path, m.type, m.size FROM member m JOIN volume v ON v.id = m.volume");
-    while (all.Next() == index_store::Statement::Step::kRow) {
-      rows.push_back(std::string(all.Bytes(0)) + "|" + std::string(all.Bytes(1)) + "|" + std::string(all.Bytes(2)) +
-                     "|" + std::to_string(all.Integer(3)));
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-  }
-  CatalogState State() const { return {Now(), Members()}; }
-
   static bool KilledAtCall(int n) {
     const pid_t child = fork();
     if (child == 0) {
