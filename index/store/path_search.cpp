@@ -115,9 +115,7 @@ bool PathIndexReader::Open(const std::string& host_path, std::string& error) {
     error = database_.LastError();
     return false;
   }
-  // Pages read straight from the file's mapping, not copied a call each: a search
-  // reads a page or two of each candidate member's.
-  return database_.Execute("PRAGMA mmap_size = 1073741824") && IsPathIndex(database_, error);
+  return IsPathIndex(database_, error);
 }
 
 bool PathIndexReader::Find(const std::vector<Pattern>& patterns, const Filters& filters, const MemberVisitor& visit,
