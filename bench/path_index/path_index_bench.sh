@@ -7,7 +7,8 @@
 #   resident memory of the pass's processes;
 # - "vaultix --find" as a whole process against plocate (its database built from
 #   the same tree) and grep -F over the same paths in a text file: a path found
-#   once, a part found in 21 paths, and a glob;
+#   once, a part found in 21 paths, a glob, and a part that no path holds (what a
+#   search costs however little it finds);
 # - the peak memory of a --find that matches every path, its output thrown away.
 # plocate comes from Debian's plocate package: apt-get install plocate. Without it
 # its column shows "-".
@@ -69,6 +70,7 @@ for members in "${sizes[@]}"; do
   row "fstab (once)" fstab
   row "dir012345 (a directory)" dir012345
   row "glob */dir01234?/item1*" '*/dir01234?/item1*'
+  row "qqzx (no path)" qqzx
   echo "  peak memory of --find / (every path): $(peak_rss_kb "$program" --find / --dir "$work/cms") KB;" \
        "of --find fstab: $(peak_rss_kb "$program" --find fstab --dir "$work/cms") KB"
 done
