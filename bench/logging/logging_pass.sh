@@ -4,7 +4,8 @@
 # listing of each volume, the conversion into catalog records and the sort) against
 # "tar -tvf | sort -u > file" over the same volumes, side by side, on tapes of three
 # labelled tar volumes made from this machine's /usr (bench/support/real_tape.py) of
-# 1,000, 10,000 and 25,999 files, both pinned to two cores (taskset -c 0,1). Each
+# 1,000, 10,000 and 25,999 files, both pinned to two cores (taskset -c 0,1, or the
+# two that BENCH_CORES names, such as 6,7 when other work keeps cores 0 and 1 busy). Each
 # size is measured twice: with VAULTIX_SPEED=0 (no waits) and with the program's own
 # pauses, as a user runs it. The program needs a terminal, so each pass runs on a
 # pseudo-terminal of 80 x 25 through build/bench/support/on_pty, which ends with the
@@ -19,14 +20,15 @@ on_pty=$(dirname "$program")/../bench/support/on_pty
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1000 10000 25999); fi
 runs=${RUNS:-11}
 tapes=${BENCH_TAPES:-/tmp/vaultix-bench-tapes}
-pin="taskset -c 0,1"
+cores=${BENCH_CORES:-0,1}
+pin="taskset -c $cores"
 # DOS must be able to name the directory: an 8.3 name.
 work=$(mktemp -d /tmp/vbXXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cms/DATA"
 printf '%s\r\n' "$work/cms" > "$work/VAULTIX.CFG"
 
-echo "logging pass / tar -tvf | sort -u > file, pinned to cores 0,1, $runs alternating pairs"
+echo "logging pass / tar -tvf | sort -u > file, pinned to cores $cores, $runs alternating pairs"
 printf '%8s %-8s %10s %10s %6s %6s %6s\n' files pauses "ours ms" "peer ms" ratio min max
 points=()
 for files in "${sizes[@]}"; do
