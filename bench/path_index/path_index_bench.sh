@@ -10,6 +10,7 @@
 #   once, a part found in 21 paths, a glob, and a part that no path holds (what a
 #   search costs however little it finds);
 # - the peak memory of a --find that matches every path, its output thrown away.
+# PASS_RUNS sets the alternating runs of the passes (3 unless given).
 # plocate comes from Debian's plocate package: apt-get install plocate. Without it
 # its column shows "-".
 set -euo pipefail
@@ -20,7 +21,7 @@ program=$(realpath "$1")
 shift
 on_pty=$(dirname "$program")/../bench/support/on_pty
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(1000000); fi
-pass_runs=3
+pass_runs=${PASS_RUNS:-3}
 find_runs=21
 work=$(mktemp -d /tmp/vpXXXXXX)
 trap 'rm -rf "$work"' EXIT
