@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "companions/tape/stream_memo.h"
 #include "companions/tape/stream_tape.h"
 #include "companions/tape/tape.h"
 #include "companions/tape/volume_label.h"
@@ -166,16 +167,25 @@ bool ReadDriveVolumes(int fd, const std::string& device, VolumeChoice choice, co
 }  // namespace
 
 // A fifo is opened without waiting for its writer: the stream's reads wait, each no
-// longer than its idle limit.
+// longer than its idle limit. In a logging pass a stream's volumes come from the
+// memo its whole-tape search left, and the stream is not even opened: opening a
+// fifo would let a writer start on a reader that reads nothing.
 bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const TapeVisitor& visit,
                        std::string& error) {
+  const bool from_memo = choice.remember && !choice.all;
+  if (from_memo && RecallStreamVolume(device, choice.number, visit, error)) return true;
+  if (!error.empty()) return false;
   const int fd = open(device.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     error = "cannot open the tape " + device + ": " + std::strerror(errno);
     return false;
   }
   const Device guard(fd);
-  if (!IsTapeDrive(fd)) return ReadStreamVolumes(fd, device, choice, visit, error);
+  if (!IsTapeDrive(fd)) {
+    if (choice.remember && choice.all) return ReadAndRememberStream(fd, device, visit, error);
+    if (from_memo && !StreamSendsAtOnce(fd, device, error)) return false;
+    return ReadStreamVolumes(fd, device, choice, visit, error);
+  }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return ReadDriveVolumes(fd, device, choice, visit, error);
 }

@@ -27,6 +27,7 @@ struct Handover {
   std::string item;        // one item's bytes, kept to reuse its room
   std::FILE* keep = nullptr;
   uint64_t kept = 0;
+  uint64_t kept_start = 0;  // where the kept items of the volume read last begin
 };
 
 Handover handover_state;
@@ -76,6 +77,10 @@ bool HandsMembersOver() { return handover_state.file != nullptr; }
 
 void BeginHandedOverVolume() {
   Handover& state = handover_state;
+  if (state.keep != nullptr) {
+    state.kept_start = static_cast<uint64_t>(std::max<off_t>(0, ftello(state.keep)));
+    state.kept = 0;
+  }
   if (state.file == nullptr) return;
   DropOpenVolume();
   if (!state.failed && std::fflush(state.file) != 0) state.failed = true;
@@ -87,9 +92,12 @@ void BeginHandedOverVolume() {
 void KeepMembersIn(std::FILE* keep) {
   handover_state.keep = keep;
   handover_state.kept = 0;
+  handover_state.kept_start = 0;
 }
 
 uint64_t MembersKept() { return handover_state.kept; }
+
+uint64_t KeptMembersStart() { return handover_state.kept_start; }
 
 void HandOverKeptMembers(std::FILE* kept, uint64_t start, uint64_t bytes, uint64_t count) {
   Handover& state = handover_state;

@@ -20,8 +20,10 @@ bool HandsMembersOver();
 // While keep is set, every member's item also goes to it, handed over or not (the
 // memo of volume_memo.h keeps them); nullptr stops that.
 void KeepMembersIn(std::FILE* keep);
-// The items kept since keep was set.
+// The items kept of the volume read last (since keep was set, or its reading began
+// if later), and where in keep they begin.
 uint64_t MembersKept();
+uint64_t KeptMembersStart();
 // A volume's reading starts and its members are the items kept earlier: bytes of
 // them from start in kept, count items.
 void HandOverKeptMembers(std::FILE* kept, uint64_t start, uint64_t bytes, uint64_t count);

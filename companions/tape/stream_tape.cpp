@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "companions/tape/volume_label.h"
+#include "companions/tape/volume_short_names.h"
 
 namespace tape {
 namespace {
@@ -296,6 +297,10 @@ bool ReadStreamVolumes(int fd, const std::string& name, VolumeChoice choice, con
     ++count;
     if (volume.title.empty()) volume.title = "Volume " + std::to_string(count);
     const bool chosen = choice.all || count == choice.number;
+    if (chosen && !SettleVolume(volume)) {
+      error = "cannot write the temporary file for the listing";
+      return false;
+    }
     if (chosen) visit.volume(volume);
     damaged = damaged || !volume.damage.empty();
     if (chosen && !volume.damage.empty()) visit.note(DamageNote(count, volume));

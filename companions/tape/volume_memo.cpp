@@ -75,6 +75,13 @@ bool KeyOf(const std::string& path, FileKey& key) {
   return true;
 }
 
+bool StreamKeyOf(const std::string& path, FileKey& key) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  key = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), 0, 0, 0};
+  return true;
+}
+
 MemoReader::~MemoReader() {
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -99,11 +106,11 @@ void MemoReader::Open(const std::string& path) {
     uint64_t key[5];
     good = std::fread(&item.kind, 1, 1, file_) == 1;
     for (uint64_t& value : key) good = good && ReadNumber(file_, value, 8);
-    good = good && ReadText(file_, item.path) && (item.kind == 'V' || item.kind == 'N');
+    good = good && ReadText(file_, item.path) && (item.kind == 'V' || item.kind == 'N' || item.kind == 'S');
     if (!good) break;
     item.key = {key[0], key[1], key[2], key[3], key[4]};
     item.body = static_cast<uint64_t>(ftello(file_));
-    if (item.kind == 'V') ++volumes_;
+    if (item.kind != 'N') ++volumes_;
     items_.push_back(std::move(item));
     good = fseeko(file_, start + static_cast<off_t>(length), SEEK_SET) == 0;
   }
@@ -114,9 +121,30 @@ const MemoReader::Item* MemoReader::Matching(const std::string& path) {
   FileKey key;
   if (items_.empty() || !KeyOf(path, key)) return nullptr;
   for (const Item& item : items_) {
-    if (item.path == path && item.key == key) return &item;
+    if (item.kind != 'S' && item.path == path && item.key == key) return &item;
   }
   return nullptr;
+}
+
+std::vector<const MemoReader::Item*> MemoReader::StreamItems(const std::string& path) {
+  std::vector<const Item*> found;
+  FileKey key;
+  if (items_.empty() || !StreamKeyOf(path, key)) return found;
+  for (const Item& item : items_) {
+    if (item.kind == 'S' && item.path == path && item.key == key) found.push_back(&item);
+  }
+  return found;
+}
+
+uint32_t MemoReader::StreamVolumes(const std::string& path) {
+  return static_cast<uint32_t>(StreamItems(path).size());
+}
+
+MemoReader::Found MemoReader::FindStreamVolume(const std::string& path, uint32_t number, Volume& volume,
+                                               KeptMembers& members) {
+  const std::vector<const Item*> items = StreamItems(path);
+  if (number == 0 || number > items.size()) return Found::kNothing;
+  return ReadVolume(*items[number - 1], volume, members);
 }
 
 MemoReader::Found MemoReader::Kind(const std::string& path) {
@@ -128,36 +156,38 @@ MemoReader::Found MemoReader::Kind(const std::string& path) {
 MemoReader::Found MemoReader::Find(const std::string& path, Volume& volume, KeptMembers& members,
                                    std::string& reason) {
   const Item* found = Matching(path);
-  if (found != nullptr) {
-    const Item& item = *found;
-    if (fseeko(file_, static_cast<off_t>(item.body), SEEK_SET) != 0) return Found::kNothing;
-    if (item.kind == 'N') return ReadText(file_, reason) ? Found::kNoArchive : Found::kNothing;
-    uint64_t count = 0;
-    if (!ReadText(file_, volume.title) || !ReadText(file_, volume.damage) || !ReadNumber(file_, count, 4)) {
-      return Found::kNothing;
-    }
-    std::string directory;
-    for (uint64_t number = 0; number < count; ++number) {
-      // Each directory once: a memo that names one twice is not this program's.
-      if (!ReadText(file_, directory) || volume.directories.Number(directory) != number) return Found::kNothing;
-    }
-    if (!ReadNumber(file_, count, 4)) return Found::kNothing;
-    volume.file_count = static_cast<uint32_t>(count);
-    volume.entries_start = static_cast<uint64_t>(ftello(file_));
-    const off_t after = static_cast<off_t>(volume.entries_start + count * kEntryBytes);
-    if (fseeko(file_, after, SEEK_SET) != 0 || !ReadNumber(file_, members.count, 8) ||
-        !ReadNumber(file_, members.bytes, 8)) {
-      return Found::kNothing;
-    }
-    members.file = file_;
-    members.start = static_cast<uint64_t>(after) + 16;
-    // A descriptor of its own, read at given places, for the volume to keep.
-    const int fd = dup(fileno(file_));
-    volume.entries = fd < 0 ? nullptr : fdopen(fd, "rb");
-    if (volume.entries == nullptr && fd >= 0) close(fd);
-    return volume.entries != nullptr ? Found::kVolume : Found::kNothing;
+  if (found == nullptr) return Found::kNothing;
+  if (found->kind != 'N') return ReadVolume(*found, volume, members);
+  if (fseeko(file_, static_cast<off_t>(found->body), SEEK_SET) != 0) return Found::kNothing;
+  return ReadText(file_, reason) ? Found::kNoArchive : Found::kNothing;
+}
+
+MemoReader::Found MemoReader::ReadVolume(const Item& item, Volume& volume, KeptMembers& members) {
+  if (fseeko(file_, static_cast<off_t>(item.body), SEEK_SET) != 0) return Found::kNothing;
+  uint64_t count = 0;
+  if (!ReadText(file_, volume.title) || !ReadText(file_, volume.damage) || !ReadNumber(file_, count, 4)) {
+    return Found::kNothing;
   }
-  return Found::kNothing;
+  std::string directory;
+  for (uint64_t number = 0; number < count; ++number) {
+    // Each directory once: a memo that names one twice is not this program's.
+    if (!ReadText(file_, directory) || volume.directories.Number(directory) != number) return Found::kNothing;
+  }
+  if (!ReadNumber(file_, count, 4)) return Found::kNothing;
+  volume.file_count = static_cast<uint32_t>(count);
+  volume.entries_start = static_cast<uint64_t>(ftello(file_));
+  const off_t after = static_cast<off_t>(volume.entries_start + count * kEntryBytes);
+  if (fseeko(file_, after, SEEK_SET) != 0 || !ReadNumber(file_, members.count, 8) ||
+      !ReadNumber(file_, members.bytes, 8)) {
+    return Found::kNothing;
+  }
+  members.file = file_;
+  members.start = static_cast<uint64_t>(after) + 16;
+  // A descriptor of its own, read at given places, for the volume to keep.
+  const int fd = dup(fileno(file_));
+  volume.entries = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (volume.entries == nullptr && fd >= 0) close(fd);
+  return volume.entries != nullptr ? Found::kVolume : Found::kNothing;
 }
 
 MemoWriter::~MemoWriter() {
@@ -208,13 +238,23 @@ void MemoWriter::Copy(std::FILE* from, uint64_t start, uint64_t bytes) {
 
 void MemoWriter::AddVolume(const std::string& path, const FileKey& key, const Volume& volume,
                            const KeptMembers& members) {
+  AddListing('V', path, key, volume, members);
+}
+
+void MemoWriter::AddStreamVolume(const std::string& path, const FileKey& key, const Volume& volume,
+                                 const KeptMembers& members) {
+  AddListing('S', path, key, volume, members);
+}
+
+void MemoWriter::AddListing(char kind, const std::string& path, const FileKey& key, const Volume& volume,
+                            const KeptMembers& members) {
   if (file_ == nullptr || (volume.file_count > 0 && volume.entries == nullptr) ||
       (members.bytes > 0 && (members.file == nullptr || std::fflush(members.file) != 0 || std::ferror(members.file)))) {
     failed_ = true;
     return;
   }
   // The directories' paths are written one by one, never gathered.
-  std::string item = ItemHead('V', path, key);
+  std::string item = ItemHead(kind, path, key);
   AppendText(item, volume.title);
   AppendText(item, volume.damage);
   AppendNumber(item, volume.directories.size(), 4);

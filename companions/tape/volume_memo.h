@@ -6,13 +6,17 @@
 // of a directory tape (or the one archive file), what it was when read: its device,
 // inode, size and times, and then its listing (title, damage, directories and the
 // entries of its files) and its members to hand over, or why it is no archive. A
-// file that differs now in any of these is read again. A device or a stream is never
-// remembered: its tape may have changed between two runs without a trace.
+// file that differs now in any of these is read again. A tape device is never
+// remembered: its tape may have changed between two runs without a trace. A stream
+// (a fifo, a pipe, a device that is no tape drive) is remembered for the one pass
+// whose whole-tape search read it, as it cannot be read again: by its path and its
+// node's device and inode, a volume an item in the stream's order.
 //
 // Layout, numbers little-endian: "VXTAPEM1", then one item per file: its length
-// (8 bytes, what follows it), kind ('V' a volume, 'N' no archive), device, inode,
-// size, modification and change times in ns (8 bytes each), the path; for 'N' the
-// reason; for 'V' the title, the damage, the count of directories (4) and each
+// (8 bytes, what follows it), kind ('V' a volume, 'N' no archive, 'S' a volume of a
+// stream), device, inode, size, modification and change times in ns (8 bytes each;
+// 0 but device and inode for 'S'), the path; for 'N' the reason; for 'V' and 'S'
+// the title, the damage, the count of directories (4) and each
 // one's path, the count of files (4) and their entries (volume_short_names.h), then
 // the count (8) and the length (8) of the volume's members as the tape program hands
 // them over (member_handover.h), and those bytes.
@@ -38,6 +42,9 @@ struct FileKey {
   bool operator==(const FileKey&) const = default;
 };
 bool KeyOf(const std::string& path, FileKey& key);
+// What a stream's node is: its device and inode alone, as writing it changes its
+// size and times.
+bool StreamKeyOf(const std::string& path, FileKey& key);
 
 // A volume's members kept for handing over: bytes of items from start in file.
 struct KeptMembers {
@@ -67,6 +74,10 @@ class MemoReader {
   Found Kind(const std::string& path);
   // The number of volumes the memo holds.
   uint32_t Volumes() const { return volumes_; }
+  // The volumes remembered of the stream at path as it is now, and the one with
+  // this number (from 1) of them.
+  uint32_t StreamVolumes(const std::string& path);
+  Found FindStreamVolume(const std::string& path, uint32_t number, Volume& volume, KeptMembers& members);
 
  private:
   struct Item {
@@ -78,6 +89,8 @@ class MemoReader {
   std::string path_;
   std::FILE* file_ = nullptr;
   const Item* Matching(const std::string& path);
+  std::vector<const Item*> StreamItems(const std::string& path);
+  Found ReadVolume(const Item& item, Volume& volume, KeptMembers& members);
   std::vector<Item> items_;
   uint32_t volumes_ = 0;
 };
@@ -91,6 +104,9 @@ class MemoWriter {
   ~MemoWriter();
   bool Start(const std::string& path);
   void AddVolume(const std::string& path, const FileKey& key, const Volume& volume, const KeptMembers& members);
+  // The next volume of the stream at path, keyed by StreamKeyOf.
+  void AddStreamVolume(const std::string& path, const FileKey& key, const Volume& volume,
+                       const KeptMembers& members);
   void AddNoArchive(const std::string& path, const FileKey& key, const std::string& reason);
   // Puts the memo in place; false (and no memo) when any write failed.
   bool Commit();
@@ -98,6 +114,8 @@ class MemoWriter {
  private:
   void Write(std::string_view bytes);
   void Copy(std::FILE* from, uint64_t start, uint64_t bytes);
+  void AddListing(char kind, const std::string& path, const FileKey& key, const Volume& volume,
+                  const KeptMembers& members);
   std::string path_;
   std::string work_path_;
   std::FILE* file_ = nullptr;

@@ -4,6 +4,10 @@
 // volume is logged; "Tape Backup program not found!" never shows, as the program is
 // there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +65,30 @@ TEST_F(DamagedTapeLogging, SkippedAndDamagedVolumesAreNamedAndTheRestIsLogged) {
   EXPECT_EQ(LoggedNames("WEEK"),
             (std::vector<std::string>{"AAA.TXT ", "AUTOEXEC.BAT", "BIG.DAT ", "CONFIG.SYS "}));
   EXPECT_EQ(Titles(cms_ / "DATA" / "WEEK.IND"), (std::vector<std::string>{"Good Monday", "Cut Tuesday"}));
+}
+
+// A fifo is read once, by the whole-tape search: each volume's search takes its
+// volume from what that search kept, and the pass logs every volume at once.
+TEST_F(DamagedTapeLogging, AFifoTapeIsLoggedWholeThoughItCanBeReadOnce) {
+  MakeVolume(1, "Piped Monday", {{"CONFIG.SYS", 512}, {"AUTOEXEC.BAT", 100}});
+  MakeVolume(2, "Piped Tuesday", {{"AAA.TXT", 10}});
+  const fs::path volumes = tape_;
+  tape_ = directory_ / "drive";
+  ASSERT_EQ(mkfifo(tape_.c_str(), 0600), 0);
+  using test_support::ShellQuote;
+  const std::string writer = "timeout 60 sh -c " +
+                             ShellQuote("cat " + ShellQuote((volumes / "vol1.tar").string()) + " " +
+                                        ShellQuote((volumes / "vol2.tar").string()) + " > " +
+                                        ShellQuote(tape_.string())) +
+                             " 2>/dev/null &";
+  ASSERT_EQ(std::system(writer.c_str()), 0);
+  Start();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(LogIntoNewCatalog("PIPED"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(session_->Screen().find("Not every volume"), std::string::npos) << session_->Screen();
+  EXPECT_EQ(LoggedNames("PIPED"), (std::vector<std::string>{"AAA.TXT ", "AUTOEXEC.BAT", "CONFIG.SYS "}));
+  EXPECT_EQ(Titles(cms_ / "DATA" / "PIPED.IND"), (std::vector<std::string>{"Piped Monday", "Piped Tuesday"}));
 }
 
 TEST_F(DamagedTapeLogging, ATapeWithoutVolumesSaysWhyAndLogsNothing) {

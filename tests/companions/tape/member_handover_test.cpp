@@ -87,6 +87,7 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
     std::string tape;
     std::vector<std::vector<std::string>> runs;
     std::vector<std::string> items;
+    std::string feed = "";  // shell text before the first run alone
   } cases[] = {
       {"the whole tape", "TAPE=tape", {{"search", "*.*", "/s"}}, Joined(kFirst, kSecond)},
       {"one volume after the other, appended", "TAPE=tape",
@@ -95,6 +96,13 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
       {"the whole tape, then one volume after the other", "TAPE=tape",
        {{"search", "*.*", "/s"}, {"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}},
        Joined(Joined(kFirst, kSecond), Joined(kFirst, kSecond))},
+      // The stream is written for the first run alone: the volume searches take it from
+      // the memo without opening it, and a writer for each would be left waiting.
+      {"a stream's whole tape, then its volumes from the memo", "TAPE=drive",
+       {{"search", "*.*", "/s"}, {"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}},
+       Joined(Joined(kFirst, {"d with blank/ 0", "f with blank/caf\xe9 3", "end 2 Volume 2 2"}),
+              Joined(kFirst, {"d with blank/ 0", "f with blank/caf\xe9 3", "end 2 Volume 2 2"})),
+       "timeout 30 sh -c 'cat tape/1.tar tape/2.tar > drive' & "},
       {"the second volume of a stream, the first passed over",
        "timeout 30 sh -c 'cat tape/2.tar tape/1.tar tape/2.tar > drive' & TAPE=drive",
        {{"search", "*.*", "/v=2"}},
@@ -103,7 +111,7 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
   for (const auto& c : cases) {
     std::filesystem::remove(temp_.path() / "members");
     for (const std::vector<std::string>& args : c.runs) {
-      const ProgramRun run = Search(c.tape, args);
+      const ProgramRun run = Search((&args == &c.runs.front() ? c.feed : "") + c.tape, args);
       EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.err;
     }
     std::vector<std::string> items = ItemLines(Members());

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <map>
 #include <set>
 #include <sstream>
@@ -72,6 +72,14 @@ class TapeProgram : public ::testing::Test {
     const auto run = Search(tape, args);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     return Lines(run.out);
+  }
+
+  // The memo that the runs, with Root() as their temporary directory, keep.
+  fs::path Memo() const {
+    setenv("TMPDIR", Root().c_str(), 1);
+    const fs::path memo = tape::MemoPathFor(Root().string());
+    unsetenv("TMPDIR");
+    return memo;
   }
 
   TempDirectory temp_;
@@ -362,10 +370,59 @@ TEST_F(TapeProgram, StreamOfArchivesReadAsADevice) {
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{std::string("Volume title: ") + title,
                                                         "A.TXT                    7  07-04-23   3:07p"}));
   }
+  // Without the memo of the searches above, a volume search reads the stream.
+  fs::remove(Memo());
   const auto past_end = RunProgram(Root(), IntoTheDrive("cat plain.tar") + "TAPE=drive", kTapeProgram,
                                    {"search", "*.*", "/v=2"});
   EXPECT_EQ(past_end.exit_code, 1);
   EXPECT_EQ(past_end.out, "note: no volume 2: the tape holds 1 volume\r\n");
+}
+
+// A stream is read once: in a logging pass the volume searches take its volumes
+// from the whole-tape search's memo, the last one removes it, and a volume search
+// that finds no memo and a stream that sends nothing says so at once.
+TEST_F(TapeProgram, VolumeSearchesOfAStreamTakeItFromTheMemo) {
+  MakeFile("A.TXT", 7);
+  MakeTar("one.tar", "First");
+  fs::remove_all(Root() / "src");
+  MakeFile("B.TXT", 9);
+  MakeTar("two.tar.gz", "", "-czf");
+  Shell("mkfifo drive");
+  const std::string drive = "TZ=UTC TAPE=drive";
+  const auto search = [&](const std::string& prefix, const std::string& volume) {
+    return RunProgram(Root(), prefix + drive, kTapeProgram, {"search", "*.*", volume});
+  };
+  const auto whole = search(IntoTheDrive("cat one.tar two.tar.gz"), "/s");
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  const std::vector<std::string> first = {"Volume title: First", "A.TXT                    7  07-04-23   3:07p"};
+  const std::vector<std::string> second = {"Volume title: Volume 2", "B.TXT                    9  07-04-23   3:07p"};
+  const std::vector<std::string> both = {first[0], first[1], second[0], second[1]};
+  EXPECT_EQ(Lines(whole.out), both);
+  struct Case {
+    std::string volume;
+    int exit_code;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"/v=1", 0, first},
+      {"/v=3", 1, {"note: no volume 3: the tape holds 2 volumes"}},
+      {"/v=2", 0, second},
+      {"/v=1", 1,
+       {"note: the tape drive sends nothing: a stream is read once, by the search of the whole tape, and nothing "
+        "of that search is kept"}},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = search("", c.volume);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.volume;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.volume << ": " << run.err;
+    EXPECT_EQ(Lines(run.out), c.lines) << c.volume;
+  }
+  EXPECT_FALSE(fs::exists(Memo())) << "the stream's last volume listed";
+  // Written again, a stream without a memo is read as it comes.
+  const auto again = search(IntoTheDrive("cat one.tar two.tar.gz"), "/v=2");
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(Lines(again.out), second);
 }
 
 // Directories of hundreds of clashing long names, their members in directory order
@@ -508,9 +565,7 @@ TEST_F(TapeProgram, VolumeSearchesTakeTheWholeTapeSearchFromItsMemo) {
   MakeFile("B/TWO.TXT", 20);
   MakeTar("tape/vol2.tar", "Second");
   Shell("echo no archive > tape/vol3.txt");
-  setenv("TMPDIR", Root().c_str(), 1);  // as the runs have it
-  const fs::path memo = tape::MemoPathFor(Root().string());
-  unsetenv("TMPDIR");
+  const fs::path memo = Memo();
   const auto volume = [&](int v) { return Listing("tape", {"search", "\\*.*", "/p", "/v=" + std::to_string(v)}); };
   const std::vector<std::string> first = volume(1);
   const std::vector<std::string> second = volume(2);
