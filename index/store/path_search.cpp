@@ -55,24 +55,40 @@ bool VisitRows(Statement& rows, const std::vector<Pattern>& patterns, const Memb
   return false;
 }
 
-// How many rows hold a trigram, told from where the text index's 256th row for it
-// lies among all the rows (their ids are in order): exact below 256, an estimate
-// above, for the price of reading 256 entries however common the trigram is.
+// How many rows hold a trigram: counted below kSample, else told from where its
+// kSample-th row lies among all the rows. The rows of a directory lie side by
+// side, though: first rows that lie far closer together than the first lies from
+// the start tell of a trigram held by one part of the tape, whose rows are then
+// told from how closely they lie over the range from its first row to its last.
 constexpr int64_t kSample = 256;
+constexpr int64_t kClustered = 4;
 constexpr std::size_t kTrigramsAsked = 3;
 
-// One statement serves every trigram of a search: the first kSample rows of each.
-double RowsOfTrigram(Statement& sample, const std::string& trigram, int64_t last_row) {
-  sample.Bind(1, TrigramQuery({trigram}));
+struct TrigramSample {
+  Statement first_rows;
+  Statement last_row;
+};
+
+double RowsOfTrigram(TrigramSample& sample, const std::string& trigram, int64_t last_row) {
+  const std::string query = TrigramQuery({trigram});
+  sample.first_rows.Bind(1, query);
   int64_t rows = 0;
-  int64_t last_rowid = 0;
-  while (rows < kSample && sample.Next() == Statement::Step::kRow) {
-    ++rows;
-    last_rowid = sample.Integer(0);
+  int64_t first = 0;
+  int64_t sampled = 0;
+  while (rows < kSample && sample.first_rows.Next() == Statement::Step::kRow) {
+    sampled = sample.first_rows.Integer(0);
+    if (rows++ == 0) first = sampled;
   }
-  sample.Reset();
+  sample.first_rows.Reset();
   if (rows < kSample) return static_cast<double>(rows);
-  return static_cast<double>(kSample) * static_cast<double>(last_row) / static_cast<double>(last_rowid);
+  if (first <= kClustered * (sampled - first)) {
+    return static_cast<double>(kSample) * static_cast<double>(last_row) / static_cast<double>(sampled);
+  }
+  sample.last_row.Bind(1, query);
+  const int64_t last = sample.last_row.Next() == Statement::Step::kRow ? sample.last_row.Integer(0) : sampled;
+  sample.last_row.Reset();
+  return static_cast<double>(kSample - 1) * static_cast<double>(last - first + 1) /
+         static_cast<double>(sampled - first);
 }
 
 // The trigrams of the patterns worth asking the text index for, the rarest first.
@@ -87,7 +103,9 @@ std::optional<std::vector<std::string>> RarestTrigrams(Database& database, const
   if (trigrams.empty()) return trigrams;
   Statement last(database, "SELECT max(id) FROM member");
   const int64_t last_row = last.Next() == Statement::Step::kRow ? std::max<int64_t>(last.Integer(0), 1) : 1;
-  Statement sample(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 LIMIT 256");
+  TrigramSample sample{
+      Statement(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 LIMIT 256"),
+      Statement(database, "SELECT rowid FROM member_text WHERE member_text MATCH ?1 ORDER BY rowid DESC LIMIT 1")};
   std::vector<std::pair<double, std::string>> counted;
   for (std::string& trigram : trigrams) {
     const double rows = RowsOfTrigram(sample, trigram, last_row);
