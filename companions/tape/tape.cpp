@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "companions/tape/inflated_gzip.h"
 #include "companions/tape/member_handover.h"
 #include "companions/tape/volume_label.h"
 #include "companions/tape/volume_memo.h"
@@ -51,22 +52,65 @@ std::string NameOf(const std::string& path) { return path.substr(path.rfind('/')
 enum class Listed { kVolume, kNoArchive, kFailed };
 
 // A file that opens as no archive lists nothing; error gets the reason. A file that
-// cannot be read at all is a volume damaged at its start. The label is read once
-// the listing's reader is gone, so that the buffers of the two readers are never
-// held together.
-Listed ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
-  {
-    OpenedFile file = OpenVolumeFile(path);
-    if (file.outcome == Opened::kNoArchive) {
-      error = file.error;
-      return Listed::kNoArchive;
-    }
-    if (file.outcome == Opened::kUnreadable) {
-      volume.damage = file.error;
-    } else if (!ListFiles(file.reader.get(), volume, error)) {
-      return Listed::kFailed;
+// cannot be read at all is a volume damaged at its start.
+Listed ListFiltered(const std::string& path, Volume& volume, std::string& error) {
+  OpenedFile file = OpenVolumeFile(path);
+  if (file.outcome == Opened::kNoArchive) {
+    error = file.error;
+    return Listed::kNoArchive;
+  }
+  if (file.outcome == Opened::kUnreadable) {
+    volume.damage = file.error;
+  } else if (!ListFiles(file.reader.get(), volume, error)) {
+    return Listed::kFailed;
+  }
+  return Listed::kVolume;
+}
+
+// What a damaged gzip file inflates to before its damage, listed as a tar reader
+// lists an archive cut there. False only when the records cannot be written.
+bool ListInflated(const std::string& path, Volume& volume, std::string& error) {
+  for (archive* (*make_reader)() : {NewArchiveReader, NewTarReader}) {
+    InflatedGzip source;
+    Reader reader(make_reader(), &archive_read_free);
+    std::string reason;
+    if (OpenOutcome(reader.get(), source.OpenReader(path, reader.get()), reason) == Opened::kArchive) {
+      return ListFiles(reader.get(), volume, error);
     }
   }
+  return true;
+}
+
+// A damaged gzip volume is listed again from what it inflates to, and that listing
+// is kept where it holds more files; the gzip filter's reason names the damage. A
+// file of several gzip streams inflates as far as its first one ends: where that
+// holds fewer files, the file is listed as at first once more, so that what was
+// handed over is the listing's.
+Listed ListDamagedGzip(const std::string& path, Volume& volume, std::string& error) {
+  Volume inflated;
+  if (!ListInflated(path, inflated, error)) return Listed::kFailed;
+  if (inflated.file_count < volume.file_count) {
+    Volume again;
+    const Listed listed = ListFiltered(path, again, error);
+    if (listed != Listed::kVolume) return listed;
+    std::swap(inflated.records, again.records);
+    std::swap(inflated.directories, again.directories);
+    inflated.file_count = again.file_count;
+  }
+  std::swap(volume.records, inflated.records);
+  std::swap(volume.directories, inflated.directories);
+  volume.file_count = inflated.file_count;
+  return Listed::kVolume;
+}
+
+// The label is read once the listing's reader is gone, so that the buffers of the
+// two readers are never held together.
+Listed ListVolumeFile(const std::string& path, Volume& volume, std::string& error) {
+  Listed listed = ListFiltered(path, volume, error);
+  if (listed == Listed::kVolume && !volume.damage.empty() && IsGzipFile(path)) {
+    listed = ListDamagedGzip(path, volume, error);
+  }
+  if (listed != Listed::kVolume) return listed;
   volume.title = LabelOfArchiveFile(path).value_or(NameOf(path));
   return Listed::kVolume;
 }
@@ -183,7 +227,10 @@ Listed ListOrRecall(const std::string& path, Memo& memo, Volume& volume, std::st
   } else {
     KeepMembersIn(kept.get());
     listed = ListVolumeFile(path, volume, reason);
-    members = {kept.get(), 0, kept != nullptr ? static_cast<uint64_t>(ftello(kept.get())) : 0, MembersKept()};
+    // The members of the volume's last reading (a damaged one may be read again).
+    const uint64_t start = KeptMembersStart();
+    members = {kept.get(), start, kept != nullptr ? static_cast<uint64_t>(ftello(kept.get())) - start : 0,
+               MembersKept()};
     KeepMembersIn(nullptr);
   }
   if (listed == Listed::kVolume && !SettleVolume(volume)) {

@@ -107,24 +107,37 @@ TEST_F(DamagedTape, EveryArchiveOfADirectoryIsAVolumeAndNotesSayWhatWasNot) {
   }
 }
 
-// A compressed volume cut in the middle lists its files up to the cut, as tar does
-// but for the files of the last block the decompression could not finish.
-TEST_F(DamagedTape, ACutCompressedVolumeIsListedUpToTheCut) {
+// A compressed volume cut short lists its files up to the cut as tar does, also
+// when what it holds decompresses to less than the 64 KB the decompression hands
+// on at a time.
+TEST_F(DamagedTape, ACutCompressedVolumeIsListedUpToTheCutAsTarListsIt) {
   Shell("mkdir -p many && for i in $(seq 100 399); do head -c 2000 /dev/urandom > many/F$i.DAT; done && "
         "TZ=UTC touch -d '2023-07-04 15:07' many/* && tar -czf whole.tgz -C many . && "
-        "head -c $(( $(stat -c %s whole.tgz) / 2 )) whole.tgz > cut.tgz");
-  const auto whole = Search("TAPE=whole.tgz", {"search", "*.*"});
-  const auto cut = Search("TAPE=cut.tgz", {"search", "*.*"});
-  ASSERT_EQ(cut.exit_code, 0) << cut.err;
-  std::vector<std::string> lines = Lines(cut.out);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_TRUE(LinesMatch({lines.back()}, {"note: volume 1 (cut.tgz) damaged: *; listed up to the damage"}));
-  lines.pop_back();
-  const std::vector<std::string> all = Lines(whole.out);
-  ASSERT_EQ(all.size(), 301u);
-  EXPECT_GT(lines.size(), 100u);
-  EXPECT_LT(lines.size(), all.size());
-  EXPECT_TRUE(std::equal(lines.begin() + 1, lines.end(), all.begin() + 1));
+        "tar -czf few.tgz -C many F100.DAT F101.DAT F102.DAT F103.DAT F104.DAT F105.DAT");
+  const struct {
+    std::string what;
+    std::string archive;
+    std::string bytes;  // shell arithmetic on the size
+  } cases[] = {
+      {"half of 300 files", "whole.tgz", "$(stat -c %s whole.tgz) / 2"},
+      {"six files cut in the fifth", "few.tgz", "$(stat -c %s few.tgz) * 3 / 4"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> all = Lines(Search("TAPE=" + c.archive, {"search", "*.*"}).out);
+    Shell("head -c $(( " + c.bytes + " )) " + c.archive + " > cut.tgz && (tar -tzf cut.tgz 2>/dev/null || true) | "
+          "grep -c DAT > by-tar || true");
+    const int by_tar = std::stoi(companions_test::FileText(Root() / "by-tar"));
+    ASSERT_GT(by_tar, 0) << c.what;
+    const auto cut = Search("TAPE=cut.tgz", {"search", "*.*"});
+    ASSERT_EQ(cut.exit_code, 0) << c.what << ": " << cut.err;
+    std::vector<std::string> lines = Lines(cut.out);
+    ASSERT_GE(lines.size(), 2u) << c.what;
+    EXPECT_TRUE(LinesMatch({lines.back()}, {"note: volume 1 (*) damaged: *; listed up to the damage"})) << c.what;
+    lines.pop_back();
+    EXPECT_EQ(static_cast<int>(lines.size()) - 1, by_tar) << c.what;
+    ASSERT_LT(lines.size(), all.size()) << c.what;
+    EXPECT_TRUE(std::equal(lines.begin() + 1, lines.end(), all.begin() + 1)) << c.what;
+  }
 }
 
 // Shell text that writes what the commands give into the fifo "drive" in the

@@ -55,6 +55,9 @@ class MemberHandover : public ::testing::Test {
           "TZ=UTC touch -h -d '2023-07-04 15:07' src/etc/* src/with\\ blank/*");
     Shell("mkdir tape && tar --sort=name -cf tape/1.tar -V First -C src etc && "
           "tar -cf tape/2.tar -C src 'with blank' && echo not an archive > tape/README && mkfifo drive");
+    // A .tar.gz cut in its last bytes, read again past the gzip filter's loss.
+    Shell("mkdir cut && tar --sort=name -czf whole.tgz -V First -C src etc && "
+          "head -c $(( $(stat -c %s whole.tgz) - 30 )) whole.tgz > cut/1.tgz");
   }
   void Shell(const std::string& command) {
     ASSERT_EQ(std::system(("cd " + Quoted(temp_.path().string()) + " && " + command).c_str()), 0) << command;
@@ -74,6 +77,9 @@ const std::vector<std::string> kFirst = {"d etc/ 0",
                                          "h etc/hard 0 -> etc/fstab",
                                          "l etc/link 0 -> fstab",
                                          "end 1 First 4"};
+// Up to the cut, as tar lists it; its label is past what the gzip filter gives.
+const std::vector<std::string> kCutFirst = {"d etc/ 0", "f etc/fstab 7", "h etc/hard 0 -> etc/fstab",
+                                            "end 1 1.tgz 3"};
 const std::vector<std::string> kSecond = {"d with blank/ 0", "f with blank/caf\xe9 3", "end 2 2.tar 2"};
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -96,6 +102,9 @@ TEST_F(MemberHandover, EachListedVolumeHandsOverEveryMemberAndItsEnd) {
       {"the whole tape, then one volume after the other", "TAPE=tape",
        {{"search", "*.*", "/s"}, {"search", "\\*.*", "/p", "/v=1"}, {"search", "\\*.*", "/p", "/v=2"}},
        Joined(Joined(kFirst, kSecond), Joined(kFirst, kSecond))},
+      {"a cut .tar.gz read twice, then from the memo", "TAPE=cut",
+       {{"search", "*.*", "/s"}, {"search", "\\*.*", "/p", "/v=1"}},
+       Joined(kCutFirst, kCutFirst)},
       // The stream is written for the first run alone: the volume searches take it from
       // the memo without opening it, and a writer for each would be left waiting.
       {"a stream's whole tape, then its volumes from the memo", "TAPE=drive",
