@@ -111,7 +111,9 @@ Listed ListVolumeFile(const std::string& path, Volume& volume, std::string& erro
     listed = ListDamagedGzip(path, volume, error);
   }
   if (listed != Listed::kVolume) return listed;
-  volume.title = LabelOfArchiveFile(path).value_or(NameOf(path));
+  std::optional<std::string> label = LabelOfArchiveFile(path);
+  if (!label && !volume.damage.empty() && IsGzipFile(path)) label = LabelOfInflatedGzip(path);
+  volume.title = label.value_or(NameOf(path));
   return Listed::kVolume;
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "companions/tape/inflated_gzip.h"
+
 namespace tape {
 namespace {
 
@@ -76,6 +78,14 @@ std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block) {
 std::optional<std::string> LabelOfArchiveFile(const std::string& host_path) {
   ArchivePtr reader = RawReader();
   if (archive_read_open_filename(reader.get(), host_path.c_str(), 16384) != ARCHIVE_OK) return std::nullopt;
+  return LabelOfOpenedStream(reader.get()).label;
+}
+
+std::optional<std::string> LabelOfInflatedGzip(const std::string& host_path) {
+  InflatedGzip source;
+  ArchivePtr reader(archive_read_new(), &archive_read_free);
+  archive_read_support_format_raw(reader.get());
+  if (source.OpenReader(host_path, reader.get()) != ARCHIVE_OK) return std::nullopt;
   return LabelOfOpenedStream(reader.get()).label;
 }
 

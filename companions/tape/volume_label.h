@@ -17,6 +17,9 @@ std::optional<std::string> LabelOfHeader(std::span<const uint8_t> block);
 
 // The label of the archive in a host file (compressed or not).
 std::optional<std::string> LabelOfArchiveFile(const std::string& host_path);
+// The same for a damaged gzip file, from what it inflates to (inflated_gzip.h): a
+// file cut short of 64 KB unpacked gives the gzip filter's reader nothing.
+std::optional<std::string> LabelOfInflatedGzip(const std::string& host_path);
 
 // What the first bytes of an archive (compressed or not) tell of its label: whether
 // they hold its whole first header block (decompressed), and the label if that block

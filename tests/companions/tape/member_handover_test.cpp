@@ -77,9 +77,9 @@ const std::vector<std::string> kFirst = {"d etc/ 0",
                                          "h etc/hard 0 -> etc/fstab",
                                          "l etc/link 0 -> fstab",
                                          "end 1 First 4"};
-// Up to the cut, as tar lists it; its label is past what the gzip filter gives.
+// Up to the cut, as tar lists it, under its label.
 const std::vector<std::string> kCutFirst = {"d etc/ 0", "f etc/fstab 7", "h etc/hard 0 -> etc/fstab",
-                                            "end 1 1.tgz 3"};
+                                            "end 1 First 3"};
 const std::vector<std::string> kSecond = {"d with blank/ 0", "f with blank/caf\xe9 3", "end 2 2.tar 2"};
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
