@@ -129,8 +129,6 @@ bool IsTapeDrive(int fd) {
   return ioctl(fd, MTIOCGET, &status) == 0;
 }
 
-std::string Plural(uint32_t count) { return std::to_string(count) + (count == 1 ? " volume" : " volumes"); }
-
 bool ReadDriveVolumes(int fd, const std::string& device, VolumeChoice choice, const TapeVisitor& visit,
                       std::string& error) {
   mtop rewind{MTREW, 1};
@@ -144,7 +142,7 @@ bool ReadDriveVolumes(int fd, const std::string& device, VolumeChoice choice, co
       if (count == 0) {
         error = "the tape " + device + " holds no volumes";
       } else if (!choice.all) {
-        error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(count);
+        error = NoSuchVolume(choice.number, count);
       }
       return error.empty();
     }

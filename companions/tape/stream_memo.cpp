@@ -52,8 +52,7 @@ bool RecallStreamVolume(const std::string& path, uint32_t number, const TapeVisi
   const uint32_t count = memo.StreamVolumes(path);
   if (count == 0) return false;
   if (number > count) {
-    error = "no volume " + std::to_string(number) + ": the tape holds " + std::to_string(count) +
-            (count == 1 ? " volume" : " volumes");
+    error = NoSuchVolume(number, count);
     return false;
   }
   Volume volume;

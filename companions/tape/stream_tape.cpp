@@ -243,8 +243,6 @@ std::string NoArchiveAfter(uint32_t count, const std::string& reason) {
   return what + reason + ": the rest was skipped";
 }
 
-std::string Plural(uint32_t count) { return std::to_string(count) + (count == 1 ? " volume" : " volumes"); }
-
 }  // namespace
 
 int StreamIdleMilliseconds() {
@@ -274,7 +272,7 @@ bool ReadStreamVolumes(int fd, const std::string& name, VolumeChoice choice, con
     }
     if (!Reach(stream, offset + 1)) break;
     if (count == kMostVolumes) {
-      stop = "holds more than " + Plural(kMostVolumes) + ": the rest was not read";
+      stop = "holds more than " + VolumeCount(kMostVolumes) + ": the rest was not read";
       break;
     }
     Volume volume;
@@ -320,7 +318,7 @@ bool ReadStreamVolumes(int fd, const std::string& name, VolumeChoice choice, con
   if (count == 0) {
     error = "the tape " + name + " holds no volumes";
   } else if (!choice.all) {
-    error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(count);
+    error = NoSuchVolume(choice.number, count);
   }
   return error.empty();
 }

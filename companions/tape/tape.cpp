@@ -157,10 +157,6 @@ bool ListVolumeFiles(Tape& tape, std::string& error) {
   return true;
 }
 
-std::string Plural(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " volume" : " volumes");
-}
-
 }  // namespace
 
 bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
@@ -186,6 +182,12 @@ bool OpenTape(const char* tape_variable, Tape& tape, std::string& error) {
     tape.kind = TapeKind::kDevice;
   }
   return true;
+}
+
+std::string VolumeCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " volume" : " volumes"); }
+
+std::string NoSuchVolume(uint32_t number, std::size_t count) {
+  return "no volume " + std::to_string(number) + ": the tape holds " + VolumeCount(count);
 }
 
 std::string VolumeInNote(uint32_t number, const std::string& title, const std::string& file_name) {
@@ -285,7 +287,7 @@ bool ReadVolumes(const Tape& tape, VolumeChoice choice, const TapeVisitor& visit
   if (number == 0) {
     error = "the tape " + tape.path + " holds no volumes";
   } else if (!choice.all) {
-    error = "no volume " + std::to_string(choice.number) + ": the tape holds " + Plural(number);
+    error = NoSuchVolume(choice.number, number);
   }
   if (memo.writing && error.empty()) memo.next.Commit();
   return error.empty();

@@ -56,6 +56,10 @@ bool ReadDeviceVolumes(const std::string& device, VolumeChoice choice, const Tap
 
 // "volume 2 (Monday)" or "volume 2 (Monday, mon.tar)": how a note names a volume.
 std::string VolumeInNote(uint32_t number, const std::string& title, const std::string& file_name = "");
+// "3 volumes", "1 volume".
+std::string VolumeCount(std::size_t count);
+// The error of a volume chosen past the tape's last: "no volume 4: the tape holds 3 volumes".
+std::string NoSuchVolume(uint32_t number, std::size_t count);
 // The note of a volume whose listing stops at its damage.
 std::string DamageNote(uint32_t number, const Volume& volume, const std::string& file_name = "");
 
