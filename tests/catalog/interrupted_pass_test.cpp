@@ -13,31 +13,7 @@ namespace {
 
 using fixture::CatalogFiles;
 
-class InterruptedPass : public fixture::LoggingFixture {
- protected:
-  // A pass in a child process, which SIGKILL ends just before its nth host call
-  // that changes the disk; false when the pass ended before that call.
-  static bool KilledAtCall(int n) {
-    const pid_t child = fork();
-    if (child == 0) {
-      int calls = 0;
-      machine::dos::host::SetChangeHook([&calls, n] {
-        if (++calls == n) raise(SIGKILL);
-      });
-      LogTape();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
-  }
-
-  // What the next writer finds once it holds the catalog.
-  static void Settle() {
-    CurrentDataName = "DATA\\CAT";
-    EXPECT_TRUE(TakeCurrentCatalog().has_value());
-  }
-};
+class InterruptedPass : public fixture::LoggingFixture {};
 
 TEST_F(InterruptedPass, AKillAtAnyMomentLeavesTheCatalogBeforeOrAfterAndTheNextPassIsClean) {
   bool logged = false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_lock.h"
 #include "catalog/commands.h"
 #include "catalog/current_catalog.h"
 #include "index/store/database.h"
@@ -117,6 +119,29 @@ class LoggingFixture : public ::testing::Test {
     } catch (const machine::ProgramEnded&) {
     }
     return false;
+  }
+
+  // A pass in a child process, which SIGKILL ends just before its nth host call
+  // that changes the disk; false when the pass ended before that call.
+  static bool KilledAtCall(int n) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int calls = 0;
+      machine::dos::host::SetChangeHook([&calls, n] {
+        if (++calls == n) raise(SIGKILL);
+      });
+      LogTape();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+  }
+
+  // What the next writer finds once it holds the catalog.
+  static void Settle() {
+    CurrentDataName = "DATA\\CAT";
+    EXPECT_TRUE(TakeCurrentCatalog().has_value());
   }
 
   // The host calls that change the disk, counted while the function runs.

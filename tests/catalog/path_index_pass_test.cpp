@@ -22,24 +22,6 @@ using fixture::CatalogState;
 
 class PathIndexPass : public fixture::LoggingFixture {
  protected:
-  static bool KilledAtCall(int n) {
-    const pid_t child = fork();
-    if (child == 0) {
-      int calls = 0;
-      machine::dos::host::SetChangeHook([&calls, n] {
-        if (++calls == n) raise(SIGKILL);
-      });
-      LogTape();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
-  }
-  static void Settle() {
-    CurrentDataName = "DATA\\CAT";
-    EXPECT_TRUE(TakeCurrentCatalog().has_value());
-  }
   static bool Has(const std::vector<std::string>& rows, const std::string& row) {
     return std::find(rows.begin(), rows.end(), row) != rows.end();
   }

@@ -164,9 +164,9 @@ class CatalogTerminalTest : public ::testing::Test {
     return false;
   }
 
-  // From the main menu: "1", a new name typed in the picker, "Yes", and back at the
-  // menu when the pass is over.
-  void LogIntoNewCatalog(const std::string& name) {
+  // From the main menu: "1", a new name typed in the picker, and "Yes": the pass
+  // is under way.
+  void StartLoggingIntoNewCatalog(const std::string& name) {
     ASSERT_TRUE(WaitForMainMenu(10000)) << session_->Screen();
     session_->Type("1");
     ASSERT_TRUE(session_->WaitFor("Directory: DATA\\*.DTA")) << session_->Screen();
@@ -175,6 +175,11 @@ class CatalogTerminalTest : public ::testing::Test {
     ASSERT_TRUE(session_->WaitFor("Log new files? ")) << session_->Screen();
     session_->SendKeys("Down");
     session_->SendKeys("Enter");
+  }
+
+  // The same, and back at the menu when the pass is over.
+  void LogIntoNewCatalog(const std::string& name) {
+    StartLoggingIntoNewCatalog(name);
     ASSERT_TRUE(WaitForMainMenu()) << session_->Screen();
   }
 

@@ -23,14 +23,7 @@ class DamagedTapeLogging : public CatalogTerminalTest {
  protected:
   // From the main menu: "1", a new catalog name, "Yes", and the box of notes up.
   void LogUntilTheNotes(const std::string& name, const std::string& heading) {
-    ASSERT_TRUE(WaitForMainMenu(10000)) << session_->Screen();
-    session_->Type("1");
-    ASSERT_TRUE(session_->WaitFor("Directory: DATA\\*.DTA")) << session_->Screen();
-    session_->Type(name);
-    session_->SendKeys("Enter");
-    ASSERT_TRUE(session_->WaitFor("Log new files? ")) << session_->Screen();
-    session_->SendKeys("Down");
-    session_->SendKeys("Enter");
+    StartLoggingIntoNewCatalog(name);
     ASSERT_TRUE(session_->WaitFor(heading, 30000)) << session_->Screen();
   }
 

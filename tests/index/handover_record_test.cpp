@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "index/handover/member_record.h"
+#include "tests/support/handover_source.h"
 
 namespace index_handover {
 namespace {
 
 using Items = std::vector<Item>;
 
-ByteSource SourceOf(const std::string& bytes, std::size_t& at) {
-  return [&bytes, &at](std::span<uint8_t> wanted) {
-    if (bytes.size() - at < wanted.size()) return false;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), wanted.size(), wanted.begin());
-    at += wanted.size();
-    return true;
-  };
-}
-
 Items ReadAll(const std::string& bytes) {
   std::size_t at = 0;
-  const ByteSource source = SourceOf(bytes, at);
+  const ByteSource source = test_support::SourceOf(bytes, at);
   Items items;
   while (std::optional<Item> item = ReadItem(source)) items.push_back(std::move(*item));
   return items;

@@ -13,6 +13,7 @@
 #include "index/store/index_work.h"
 #include "index/store/schema.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/handover_source.h"
 
 namespace index_store {
 namespace {
@@ -47,12 +48,7 @@ class IndexWorkTest : public ::testing::Test {
   // One pass: the work copy built from bytes, then put in the live index's place.
   void Log(const std::string& bytes, int64_t logged = 100) {
     std::size_t at = 0;
-    const handover::ByteSource source = [&](std::span<uint8_t> wanted) {
-      if (bytes.size() - at < wanted.size()) return false;
-      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), wanted.size(), wanted.begin());
-      at += wanted.size();
-      return true;
-    };
+    const handover::ByteSource source = test_support::SourceOf(bytes, at);
     std::string error;
     uint32_t volumes = 0;
     ASSERT_TRUE(BuildIndexWork(Live(), Work(), source, logged, volumes, error)) << error;

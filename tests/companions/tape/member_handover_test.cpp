@@ -10,6 +10,7 @@
 
 #include "index/handover/member_record.h"
 #include "tests/companions/tape/program_run.h"
+#include "tests/support/handover_source.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ const std::string kTapeProgram = VAULTIX_BUILD_DIR "/dos/TAPE.EXE";
 // "end NUMBER TITLE COUNT".
 std::vector<std::string> ItemLines(const std::string& bytes) {
   std::size_t at = 0;
-  const handover::ByteSource source = [&](std::span<uint8_t> wanted) {
-    if (bytes.size() - at < wanted.size()) return false;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), wanted.size(), wanted.begin());
-    at += wanted.size();
-    return true;
-  };
+  const handover::ByteSource source = test_support::SourceOf(bytes, at);
   std::vector<std::string> lines;
   while (const std::optional<handover::Item> item = handover::ReadItem(source)) {
     if (const auto& m = item->member) {
